@@ -6,10 +6,9 @@
 #include <string>
 
 #include "common/text_units.h"
+#include "platform/ucs_width.h"
 
 namespace {
-
-constexpr WCHAR kIdeographicSpace = 0x3000;
 
 // A terminated copy of n units of s; null for an empty text. `ok` turns
 // false when the copy could not be made.

@@ -16,6 +16,9 @@
 // call. The dictionary engine passes 1 for paths inside the system-dictionary
 // folder.
 typedef DWORD NSIO_FLAG;
+// The value the core library passes for its own data files (the histories,
+// the text palette's data).
+enum : NSIO_FLAG { NSIO_FLAG_CORE_FILE = 2 };
 
 struct NSIO_MNG;
 

@@ -13,10 +13,6 @@ using quibtext::IsHighSurrogate;
 
 namespace {
 
-constexpr WCHAR kHalfLongVowel = 0xFF70;   // ｰ
-constexpr WCHAR kHalfVoiced = 0xFF9E;      // ﾞ
-constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
-
 bool IsHalfKatakanaUnit(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
 // The units before a NUL among the first `count`.

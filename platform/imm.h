@@ -59,6 +59,8 @@ struct INPUTCONTEXT {
   DWORD dwReserve[3];
 };
 typedef INPUTCONTEXT* LPINPUTCONTEXT;
+// fdwInit: the context's font (lfFont) is set.
+constexpr DWORD INIT_LOGFONT = 0x0008;
 
 struct COMPOSITIONSTRING {
   DWORD dwSize;

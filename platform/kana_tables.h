@@ -11,6 +11,7 @@
 
 constexpr unsigned char kDakuten = 0xDE;     // ﾞ, voiced mark
 constexpr unsigned char kHandakuten = 0xDF;  // ﾟ, semi-voiced mark
+constexpr unsigned char kHalfU = 0xB3;       // ｳ, the base of ｳﾞ
 
 // The reading-code byte of a kana's base sound and the mark that follows it
 // (kDakuten, kHandakuten or 0).

@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr WCHAR kIdeographicSpace = 0x3000;
-constexpr WCHAR kHalfVoiced = 0xFF9E;      // ﾞ
-constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
-constexpr unsigned char kHalfU = 0xB3;      // ｳ
 // Symbol lists of width unification are read up to their terminator, at most
 // this many bytes.
 constexpr int kSymbolListMax = 40;

@@ -9,6 +9,12 @@
 
 #include "common/win_type.h"
 
+// UTF-16 units the width conversions treat apart.
+constexpr WCHAR kIdeographicSpace = 0x3000;
+constexpr WCHAR kHalfLongVowel = 0xFF70;   // ｰ
+constexpr WCHAR kHalfVoiced = 0xFF9E;      // ﾞ
+constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
+
 // Symbol option bits: they pick the counterpart of three ASCII symbols that
 // have two full-width candidates, the same in both directions.
 constexpr WORD kSymTildeWave = 0x1;     // ~ ↔ ～ (U+FF5E), else ￣ (U+FFE3)

@@ -195,6 +195,7 @@ constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
+constexpr UINT CS_SAVEBITS = 0x0800;
 constexpr UINT CS_IME = 0x00010000;
 constexpr UINT CS_DROPSHADOW = 0x00020000;
 
@@ -520,6 +521,12 @@ constexpr UINT SPI_GETWORKAREA = 0x0030;
 #define IDC_WAIT MAKEINTRESOURCEA(32514)
 #define IDC_SIZEALL MAKEINTRESOURCEA(32646)
 #define IDC_HAND MAKEINTRESOURCEA(32649)
+// The same system cursors as plain ids, as windows keep their cursor's id.
+constexpr int OCR_NORMAL = 32512;
+constexpr int OCR_SIZENWSE = 32642;
+constexpr int OCR_SIZENESW = 32643;
+constexpr int OCR_SIZEWE = 32644;
+constexpr int OCR_SIZENS = 32645;
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;

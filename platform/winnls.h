@@ -21,6 +21,7 @@ constexpr UINT CP_UTF8 = 65001;
 constexpr DWORD MB_PRECOMPOSED = 0x1;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
 constexpr DWORD WC_COMPOSITECHECK = 0x200;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out,
                         int outUnits);

@@ -28,8 +28,6 @@ CEngine* pEngine = nullptr;
 
 namespace {
 
-constexpr int kUserNameBuffer = 81;
-
 // The detach state, kept by the loader's serialised attach and detach.
 int g_bDetached = 0;
 

@@ -17,8 +17,6 @@ char szWorkImeFileName[17] = {};
 namespace {
 
 constexpr int kNaviAreaOffset = 65904;
-constexpr int kKanjiKeyTable = 54808;  // 13 rows of the four codes of each input status
-constexpr int kOnOffKeyTable = 54912;
 
 std::unique_ptr<QUIBCEPACKET> NewPacket() {
   return std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET());

@@ -29,6 +29,14 @@ struct tag_COMPOSITIONPAUSE;
 
 typedef int (*PFN_QUIBCMMU)(unsigned short code, void* context, QUIBCEPACKET* packet);
 
+// The key tables of the per-profile block the engine is handed and the
+// shell reads: the Kanji key's (13 rows of four codes, by input status) and
+// the on/off keys'.
+constexpr size_t kKanjiKeyTable = 54808;
+constexpr size_t kOnOffKeyTable = 54912;
+// The virtual function key of function 8 (convert, or the next candidate).
+constexpr WORD kConvertFunctionKey = QUIBCE_KEY_FUNCTION | 8;
+
 // The entry every request of the shell goes through.
 extern PFN_QUIBCMMU g_pfnQUIBcmmu;
 // The working module's name as a host named it (at most 16 characters).

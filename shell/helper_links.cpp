@@ -27,8 +27,8 @@ constexpr DWORD kMapWrite = 2;
 constexpr size_t kProfZorvetValue = 388;  // the controller's clipboard preference
 constexpr size_t kReadingAt = 8, kTextAt = 210, kReadEntriesAt = 412, kCompEntriesAt = 416;
 constexpr size_t kReadClausesAt = 420, kClauseEndsAt = 820, kValueAt = 1220, kWindowAt = 1224;
-constexpr size_t kClauseBytes = 400;
-constexpr size_t kTextUnits = 100;  // room of each text before its NUL
+constexpr size_t kClauseEndsBytes = 400;
+constexpr size_t kHelperTextUnits = 100;  // room of each text before its NUL
 
 bool Kept(const BYTE* attributes, size_t i) {
   const BYTE a = attributes != nullptr ? attributes[i] : 0;
@@ -86,7 +86,6 @@ constexpr size_t kTpUnits = 2048;      // room of the title and the text before 
 constexpr size_t kTpAnsiBytes = 31;    // room of the 8-bit text before its NUL
 constexpr DWORD kIdlePriority = 64;
 constexpr UINT kCodePage = 932;
-constexpr DWORD kNoBestFit = 0x400;  // no look-alike in place of a missing character
 
 BYTE* Common() { return reinterpret_cast<BYTE*>(lpShared_Common); }
 
@@ -119,22 +118,22 @@ std::vector<DWORD> ExtraEngineClauseEnds(const WCHAR*, const BYTE* attributes, s
 
 int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD profileValue) {
   if (view == nullptr || size < kZorvetMapBytes) return 0;
-  const size_t readUnits = std::min<size_t>(w.header.dwCompReadStrLen / sizeof(WCHAR), kTextUnits);
+  const size_t readUnits = std::min<size_t>(w.header.dwCompReadStrLen / sizeof(WCHAR), kHelperTextUnits);
   if (readUnits != 0) {
     std::memcpy(view + kReadingAt, w.wzCompReadStr, readUnits * sizeof(WCHAR));
     std::memset(view + kReadingAt + readUnits * sizeof(WCHAR), 0, sizeof(WCHAR));
-    const size_t entries = std::min<size_t>(w.header.dwCompReadClauseLen / 4, kClauseBytes / 4);
+    const size_t entries = std::min<size_t>(w.header.dwCompReadClauseLen / 4, kClauseEndsBytes / 4);
     Put(view, kReadEntriesAt, static_cast<DWORD>(entries));
     std::memcpy(view + kReadClausesAt, w.adwCompReadClause, entries * 4);
   }
   const size_t units = std::min<size_t>(w.header.dwCompStrLen / sizeof(WCHAR), sizeof w.abCompAttr);
   if (units != 0) {
-    PutKeptText(view + kTextAt, w, units, kTextUnits);
-    const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseBytes / 4);
+    PutKeptText(view + kTextAt, w, units, kHelperTextUnits);
+    const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseEndsBytes / 4);
     Put(view, kCompEntriesAt, static_cast<DWORD>(entries));
     const std::vector<DWORD> ends =
         ZorvetClauseEnds(w.wzCompStr, w.abCompAttr, units, w.adwCompClause, entries);
-    for (size_t j = 0; j < ends.size() && j + 1 < kClauseBytes / 4; ++j) Put(view, kClauseEndsAt + 4 * (j + 1), ends[j]);
+    for (size_t j = 0; j < ends.size() && j + 1 < kClauseEndsBytes / 4; ++j) Put(view, kClauseEndsAt + 4 * (j + 1), ends[j]);
   }
   Put(view, kValueAt, profileValue);
   return 1;
@@ -459,7 +458,7 @@ int CharKindVerdict(int mode, DWORD kinds, const char* ansi, const WCHAR* wide) 
     while (units < 3 && wide[units] != 0) ++units;
     char converted[4] = {};
     BOOL defaulted = FALSE;
-    const int made = WideCharToMultiByte(kCodePage, kNoBestFit, wide, units, converted, sizeof converted,
+    const int made = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide, units, converted, sizeof converted,
                                          nullptr, &defaulted);
     if ((made <= 0 || defaulted) && (kinds & 1) != 0) return 2;
     if (bytes.empty() && made > 0) bytes.assign(converted, static_cast<size_t>(made));
@@ -843,14 +842,14 @@ int WriteTransEngData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD v
   if (readUnits != 0) {
     std::memcpy(view + kTeReadingAt, w.wzCompReadStr, readUnits * sizeof(WCHAR));
     std::memset(view + kTeReadingAt + readUnits * sizeof(WCHAR), 0, sizeof(WCHAR));
-    const size_t bytes = std::min<size_t>(w.header.dwCompReadClauseLen, kClauseBytes) / 4 * 4;
-    std::memset(view + kTeReadClausesAt, 0, kClauseBytes);
+    const size_t bytes = std::min<size_t>(w.header.dwCompReadClauseLen, kClauseEndsBytes) / 4 * 4;
+    std::memset(view + kTeReadClausesAt, 0, kClauseEndsBytes);
     std::memcpy(view + kTeReadClausesAt, w.adwCompReadClause, bytes);
   } else {
-    std::memset(view + kTeReadClausesAt, 0, kClauseBytes);
+    std::memset(view + kTeReadClausesAt, 0, kClauseEndsBytes);
     std::memset(view + kTeReadingAt, 0, sizeof(WCHAR));
   }
-  const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseBytes / 4);
+  const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseEndsBytes / 4);
   const size_t clauses = entries > 0 ? std::min(entries - 1, kTeClauseArray) : 0;
   const BYTE* arrays[] = {w.clauses.abClauseBytesA, w.clauses.abClauseBytesB, w.clauses.abClauseBytesC};
   for (size_t k = 0; k < 3; ++k) {
@@ -862,7 +861,7 @@ int WriteTransEngData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD v
   if (units == 0) return 0;
   PutKeptText(view + kTeTextAt, w, units, kTeTextUnits);
   const std::vector<DWORD> ends = ExtraEngineClauseEnds(w.wzCompStr, w.abCompAttr, units, w.adwCompClause, entries);
-  for (size_t k = 0; k < ends.size() && k + 1 < kClauseBytes / 4; ++k) Put(view, kTeEndsAt + 4 * (k + 1), ends[k]);
+  for (size_t k = 0; k < ends.size() && k + 1 < kClauseEndsBytes / 4; ++k) Put(view, kTeEndsAt + 4 * (k + 1), ends[k]);
   Put(view, kTeEntriesAt, static_cast<DWORD>(entries));
   Put(view, kTeCursorAt, w.header.dwCursorPos);
   Put(view, kTeValueAt, value);

@@ -303,6 +303,9 @@ struct QuibWordDelRecord {
 };
 static_assert(offsetof(QuibWordDelRecord, wzWord) == 4 && sizeof(QuibWordDelRecord) == 136, "word-delete record");
 
+// dwInputStatus of _tagQUIBINFO: converting, and the candidate list up.
+constexpr DWORD kInputStatusConverting = 3, kInputStatusCandidates = 4;
+
 struct _tagQUIBINFO {
   // --- the controller's fields, in the order it sets them up ---
   DWORD dwSignature;          // kQuibSignature while the block is valid

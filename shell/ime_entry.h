@@ -45,6 +45,10 @@ QUIB_EXPORT UINT ImeGetRegisterWordStyle(UINT count, void* styles);
 // command, data); code 2057 four (mode, flag, value, the text palette's
 // area); code 2058 a tagTPRESULTSTRING; code 2120 a tagQBCONVERSIONLISTREQUEST.
 QUIB_EXPORT LRESULT ImeEscape(HIMC inputContext, UINT code, void* data);
+// The private escape that runs a function by its number (the data), and
+// the range of escapes whose data is a plain value rather than a record.
+constexpr UINT kEscapeRunFunction = 0x820;
+constexpr UINT kFirstValueEscape = 0x810, kLastValueEscape = 0x849;
 QUIB_EXPORT UINT ImeEnumRegisterWord(void* callback, const WCHAR* reading, DWORD style, const WCHAR* word,
                                      void* data);
 

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr UINT kQuerySupport = 3;
-constexpr UINT kSignature = 2048;
+constexpr UINT kSignatureEscape = 2048;
 constexpr LRESULT kSignatureWord = 'Q' | 'U' << 8 | 'I' << 16 | 'B' << 24;
 constexpr UINT kHelpFileEscape = 4107;
 constexpr UINT kDirectFirst = 2304, kDirectLast = 3839;
@@ -197,7 +197,7 @@ LRESULT ImeEscape(HIMC inputContext, UINT code, void* data) {
     switch (code) {
       case kQuerySupport:
         return data != nullptr && Supported(*static_cast<const UINT*>(data)) ? 1 : 0;
-      case kSignature:
+      case kSignatureEscape:
         return kSignatureWord;
       case 2059:
         return data != nullptr && IsExtensionContextAvailable(static_cast<int>(reinterpret_cast<uintptr_t>(data)))

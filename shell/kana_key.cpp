@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kKanaKey = 0x15;
 constexpr UINT kKanaDelay = 100;
 
 // The pending kana-key timer, its context and lock mode: used from the
@@ -16,10 +15,10 @@ int g_nKanaLockMode = 0;
 
 void PressKanaKey() {
   INPUT inputs[2] = {};
-  const WORD scan = static_cast<WORD>(MapVirtualKey(kKanaKey, 0));
+  const WORD scan = static_cast<WORD>(MapVirtualKey(VK_KANA, 0));
   for (int i = 0; i < 2; ++i) {
     inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = kKanaKey;
+    inputs[i].ki.wVk = VK_KANA;
     inputs[i].ki.wScan = scan;
     inputs[i].ki.dwFlags = i == 1 ? KEYEVENTF_KEYUP : 0;
   }
@@ -27,7 +26,7 @@ void PressKanaKey() {
   Sleep(kKanaDelay);
 }
 
-bool KanaLocked() { return (GetKeyState(kKanaKey) & 1) != 0; }
+bool KanaLocked() { return (GetKeyState(VK_KANA) & 1) != 0; }
 
 }  // namespace
 

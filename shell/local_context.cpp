@@ -23,13 +23,11 @@
 #include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/ui_ctrlr.h"
+#include "common/fkey_assign.h"
 
 namespace {
 
-constexpr WORD kNoKey = 0xFFFF;
 constexpr WORD kKanaLockBit = QUIBCE_KEY_CAPS_LOCK;
-constexpr size_t kKanjiKeyTable = 54808;  // 13 rows of four codes, by input status
-constexpr size_t kOnOffKeyTable = 54912;
 constexpr int kKeyTableRows = 13;
 constexpr int kEscapeExtContext = 2112;  // the private escape that names the notify window
 constexpr char kExtChangeMessage[] = "Quib Message for ExtContext Change";
@@ -37,7 +35,7 @@ constexpr char kExtChangeMessage[] = "Quib Message for ExtContext Change";
 // Request 1381, the reading of a text: the shell answers it with the
 // reading-list module; the engine has no handler for it.
 constexpr unsigned short kReqReadingOfText = 1381;
-constexpr size_t kMaxReadingBytes = 1024;
+constexpr size_t kMaxTextReadingBytes = 1024;
 constexpr size_t kMaxTableBytes = 512;
 
 std::unique_ptr<QUIBCEPACKET> NewPacket() {
@@ -151,7 +149,7 @@ void CLocalContext::ApplyIf(int ran, QUIBCEPACKET* packet, CUICtrlr& ui, int upd
 bool CLocalContext::KeyCode(CKeyEvent& event, WORD* code) {
   if (event.IsInputKey()) return false;
   const WORD c = event.GetAAJCode();
-  if (c == kNoKey) return false;
+  if (c == FKEY_KEY_NONE) return false;
   *code = static_cast<WORD>(c & ~kKanaLockBit);
   return true;
 }
@@ -191,7 +189,7 @@ bool CLocalContext::IsFuncKeyEx(int function, CKeyEvent& event) {
   const bool loose = (code & 0x1FF) == 0x151;
   const WORD mask = loose ? static_cast<WORD>(~QUIBCE_KEY_SHIFT) : 0xFFFF;
   for (int k = 0; k < 4; ++k) {
-    if (loose && table[k] == kNoKey) continue;
+    if (loose && table[k] == FKEY_KEY_NONE) continue;
     if ((table[k] & mask) == (code & mask)) return true;
   }
   return false;
@@ -408,7 +406,7 @@ void CLocalContext::ActOnResult(QUIBCEPACKET* packet, CUICtrlr& ui, bool composi
 
 int CLocalContext::ProcessMouse(CMouseEvent& event, CUICtrlr& ui, int update) {
   const WORD code = event.GetMSECode();
-  if (code == kNoKey) return 0;
+  if (code == FKEY_KEY_NONE) return 0;
   QUIBCEPACKET packet = {};
   const int ran = EngFeedMouseEvent(m_pEngineContext, code, event.GetCharPos(),
                                     event.IsRightHalfOfChar(), &packet);
@@ -585,7 +583,7 @@ int CLocalContext::ReadingOfText(QUIBCEPACKET* packet) {
   const bool read = GetReadStrW(data.get(), false, &error) == 1;
   const DWORD count = read ? std::min<DWORD>(data->dwClauseCount, RECONV_MAX_CLAUSE - 1) : 0;
   const size_t readLength =
-      std::min<size_t>(data->dwReadOffset[count], std::min(kMaxReadingBytes, sizeof data->szReading - 1));
+      std::min<size_t>(data->dwReadOffset[count], std::min(kMaxTextReadingBytes, sizeof data->szReading - 1));
   packet->wArg[0] = read ? 0 : 0xFFFF;
   if (packet->pArg[0] != nullptr) {
     std::strncpy(static_cast<char*>(packet->pArg[0]), data->szReading, readLength);
@@ -635,11 +633,11 @@ WORD* CLocalContext::GetAAJFromFKeyTbl(int function) {
 namespace {
 
 WORD FirstKey(const WORD* table) {
-  if (table == nullptr) return kNoKey;
+  if (table == nullptr) return FKEY_KEY_NONE;
   for (int k = 0; k < 4; ++k) {
-    if (table[k] != kNoKey) return table[k];
+    if (table[k] != FKEY_KEY_NONE) return table[k];
   }
-  return kNoKey;
+  return FKEY_KEY_NONE;
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ constexpr int kListUnits = 1450;
 constexpr int kFnNextPage = 62, kFnPrevPage = 63, kFnNextCand = 168, kFnFirstCand = 169,
               kFnPrevCand = 170, kFnNextRow = 171, kFnPrevRow = 172, kFnLastCand = 175,
               kFnDicConvert = 17, kFnCommit = 27, kFnCommitAll = 173, kFnCandZero = 246;
-constexpr WORD kConvertKey = 0x300 + 8;
 
 // Per-profile words of the selection keys: 0 at 1776 chooses by the typed
 // digit, else by the ten virtual keys at 1780 + 4 n; 1316 non-zero lets the
@@ -238,14 +237,14 @@ int CLocalContext::ReconvByOtherReading(int index, CUICtrlr& ui, int update) {
   // entry from the block's start, then the terminated readings.
   const BYTE* block = m_CandInfo.pOtherReadings.get();
   const DWORD size = m_CandInfo.dwOtherReadingsSize;
-  constexpr DWORD kHeader = 6 * sizeof(DWORD);
-  if (block == nullptr || size < kHeader || index < 0) return 0;
+  constexpr DWORD kReadingsHeaderBytes = 6 * sizeof(DWORD);
+  if (block == nullptr || size < kReadingsHeaderBytes || index < 0) return 0;
   DWORD count = 0;
   std::memcpy(&count, block + 2 * sizeof(DWORD), sizeof count);
   const DWORD i = static_cast<DWORD>(index);
-  if (i >= count || kHeader + (i + 1) * sizeof(DWORD) > size) return 0;
+  if (i >= count || kReadingsHeaderBytes + (i + 1) * sizeof(DWORD) > size) return 0;
   DWORD at = 0;
-  std::memcpy(&at, block + kHeader + i * sizeof(DWORD), sizeof at);
+  std::memcpy(&at, block + kReadingsHeaderBytes + i * sizeof(DWORD), sizeof at);
   if (at >= size) return 0;
   // The reading ends at its terminator or the block's end.
   const char* reading = reinterpret_cast<const char*>(block + at);
@@ -291,7 +290,7 @@ int CLocalContext::GetConvertString(const char* reading, int length, std::unique
                                     std::unique_ptr<CDualCompStr>& displayOut, std::vector<BYTE>& kinds) {
   QUIBCEPACKET packet{};
   if (!EngSetCompStrA(m_pEngineContext, 9, nullptr, 0, reading, length, &packet)) return 0;
-  if (!EngFeedKey(m_pEngineContext, kConvertKey, 0, &packet)) return 0;
+  if (!EngFeedKey(m_pEngineContext, kConvertFunctionKey, 0, &packet)) return 0;
   const int clauses = packet.wCompClauseCount;
   std::vector<int> readOffsets;
   if (packet.pCompReadingClause != nullptr) {

@@ -9,10 +9,10 @@
 #include "platform/core/shared_data.h"
 #include "platform/win_api.h"
 #include "shell/ui_services.h"
+#include "common/fkey_assign.h"
 
 namespace {
 
-constexpr WORD kNoKey = 0xFFFF;
 constexpr WORD kSpecial = 0x100;
 constexpr WORD kShift = 0x400;
 constexpr WORD kCtrl = 0x1000;
@@ -191,7 +191,7 @@ bool KeyText(int table, WORD code, std::u16string* name) {
 }  // namespace
 
 void KeyCodeName(int table, WORD code, char* text) {
-  if (text == nullptr || code == kNoKey) return;
+  if (text == nullptr || code == FKEY_KEY_NONE) return;
   text[0] = 0;
   std::u16string name;
   if (!KeyText(table, code, &name)) return;
@@ -203,7 +203,7 @@ void KeyCodeName(int table, WORD code, char* text) {
 
 std::u16string KeyCodeNameW(WORD code) {
   std::u16string name;
-  if (code == kNoKey || !KeyText(getKeyboardTypeTop(), code, &name)) return std::u16string();
+  if (code == FKEY_KEY_NONE || !KeyText(getKeyboardTypeTop(), code, &name)) return std::u16string();
   return name;
 }
 

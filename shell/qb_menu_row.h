@@ -12,6 +12,9 @@ struct _tagUIEXTRA;
 
 typedef void (*QBMENUHANDLER)(_tagUIEXTRA* block);
 
+// A row's state (nState, nDefState).
+enum : int { kMenuRowRemoved = -2, kMenuRowAsEngine = -1, kMenuRowGreyed = 0, kMenuRowEnabled = 1 };
+
 struct tagQBMENU {
   int fChecked;            // 1: checked (a radio mark unless fCheckBox)
   int fMenuFlag;           // style bits of the drawn menu (QBMS_ below)

@@ -13,10 +13,10 @@
 #include "shell/quib_dialog.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
+#include "fkey_numbers.h"
 
 namespace {
 
-constexpr int kFnCancel = 243;
 constexpr UINT kPauseMs = 300;
 constexpr unsigned kDialogTimerId = 1, kRestoreTimerId = 2;
 
@@ -78,14 +78,14 @@ void CWinUICtrlr::ShowRegWordDialog() {
     CClauseInfo clause;
     if (engine != nullptr) {
       engine->GetCurClauseInfo(clause);
-      engine->ProcessVKEYFunc(kFnCancel, *this, 1);
+      engine->ProcessVKEYFunc(kFnoCancelOrFlush, *this, 1);
     }
     CWinDualCompStr empty;
     CCompositionInfo cleared;
     cleared.pComposition = &empty;
     cleared.pReading = &empty;
     UpdateComposition(cleared);
-    if (engine != nullptr) engine->ProcessVKEYFunc(kFnCancel, *this, 1);
+    if (engine != nullptr) engine->ProcessVKEYFunc(kFnoCancelOrFlush, *this, 1);
 
     // The composition without its hidden characters, and where each of
     // its clauses starts there.

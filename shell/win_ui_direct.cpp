@@ -30,6 +30,7 @@
 #include "shell/quib_dialog.h"
 #include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
+#include "common/quibce_protocol.h"
 
 // The 8-bit font the applications read and set through request 1285.
 LOGFONTW lfwAnsiFont;
@@ -39,7 +40,6 @@ int fInitAppProf = 0;
 
 namespace {
 
-constexpr WORD kQuery = 0xFFFF;
 constexpr size_t kColourTable = 53848;  // per-profile: 40 entries of 12 bytes
 constexpr size_t kColourEntries = 40;
 constexpr size_t kColourEntryBytes = 12;
@@ -150,7 +150,6 @@ int ColourTable(QUIBCEPACKET* packet) {
 // settings again, and the engine's reference-search request.
 constexpr size_t kMenuStyle = prof_setting::kMenuStatus;
 constexpr size_t kSettingsRefresh = 26624;
-constexpr unsigned short kReqReferenceSearch = 214;
 
 void CopyFolder(void* target, const char* folder) {
   if (target != nullptr) std::memcpy(target, folder, SHARED_PATH_SIZE);
@@ -191,7 +190,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
         argument = 0;
       } else if (packet->pArg[0] == nullptr ||
                  static_cast<const BYTE*>(packet->pArg[0])[kFontCharSet] != 0) {
-        argument = kQuery;
+        argument = QUIBCE_ARG_REFUSED;
       } else {
         std::memcpy(&lfwAnsiFont, packet->pArg[0], sizeof lfwAnsiFont);
         argument = 0;
@@ -201,8 +200,8 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       const WORD previous = fIsWordPad != 0 ? 1 : 0;
       if (argument == 0 || argument == 1) {
         fIsWordPad = argument;
-      } else if (argument != kQuery) {
-        argument = kQuery;
+      } else if (argument != QUIBCE_ARG_QUERY) {
+        argument = QUIBCE_ARG_REFUSED;
         return 1;
       }
       argument = previous;
@@ -223,7 +222,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
     case kReqDocumentFeed: {
       CContext* context = GetEngCtx();
       if (context == nullptr) return 0;
-      if (argument != kQuery) context->EnableDocumentFeedBack(argument != 0, *this, 1);
+      if (argument != QUIBCE_ARG_QUERY) context->EnableDocumentFeedBack(argument != 0, *this, 1);
       argument = context->IsDocumentFeedBackEnabled() ? 1 : 0;
       return 1;
     }
@@ -236,7 +235,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       if (lpShared == nullptr) return 0;
       const WORD asked = argument;
       argument = static_cast<WORD>(IsPaletteShow());
-      if (asked != kQuery) {
+      if (asked != QUIBCE_ARG_QUERY) {
         lpShared->nPaletteShow = asked != 0 ? 1 : 0;
         RaiseNotify(kNotifyPrivate3);
       }
@@ -271,7 +270,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       if (lpShared_Common == nullptr) return 0;
       const WORD asked = argument;
       argument = static_cast<WORD>(lpShared_Common->bDispDefIME);
-      if (asked != kQuery) lpShared_Common->bDispDefIME = asked != 0 ? 1 : 0;
+      if (asked != QUIBCE_ARG_QUERY) lpShared_Common->bDispDefIME = asked != 0 ? 1 : 0;
       return 1;
     }
     case kReqClickPaletteEx: return SetClickPaletteModeEx(packet);
@@ -333,7 +332,9 @@ int CWinUICtrlr::ReloadSettings(QUIBCEPACKET* packet) {
   }
   if (m_pInfo != nullptr) m_pInfo->bPrivateMode = lpShared_Common->dwPrivateSetting;
   const WORD profile = packet->wArg[1];
-  if (profile != kQuery && GetProfile(profile, lpShared->szProfile, SHARED_PATH_SIZE, 1)) lpShared->nAppProfile = 0;
+  if (profile != QUIBCE_ARG_QUERY && GetProfile(profile, lpShared->szProfile, SHARED_PATH_SIZE, 1)) {
+    lpShared->nAppProfile = 0;
+  }
   // The application profile and the menu style of this process outlive
   // the reading.
   const INT kept = lpShared->nAppProfile;
@@ -346,7 +347,7 @@ int CWinUICtrlr::ReloadSettings(QUIBCEPACKET* packet) {
     if (context != nullptr) {
       QUIBCEPACKET search{};
       search.wArg[0] = 0;
-      context->CallEngineDirect(kReqReferenceSearch, &search, *this, 1);
+      context->CallEngineDirect(QUIBCE_REQ_SET_DRM_SEARCH_MODE, &search, *this, 1);
     }
   }
   lpShared->nAppProfile = kept;

@@ -20,6 +20,7 @@
 #include "shell/ui_info.h"
 #include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
+#include "fkey_numbers.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ constexpr int kFnReconvert = 159;
 constexpr int kFnKanaLockOn = 165;
 constexpr int kFnKanaLockOff = 166;
 constexpr int kFnHandedBack = 190;
-constexpr int kFnCancel = 243;
 constexpr int kFnLoneShift = 247;
 // The word processor's half-width/full-width key, which its setting can
 // keep from switching the input method.
@@ -359,7 +359,7 @@ int CWinUICtrlr::SetResultString(const WCHAR* textW, const char* textA, const ch
   const CDualString font(fontName != nullptr ? fontName : "");
   const CDualString text = textW != nullptr ? CDualString(textW) : CDualString(textA);
   if (m_pInfo != nullptr && m_pInfo->pEngineContext != nullptr) {
-    m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
+    m_pInfo->pEngineContext->ProcessVKEYFunc(kFnoCancelOrFlush, *this, 1);
   }
   CDualCompStr empty;
   CCompositionInfo cleared;

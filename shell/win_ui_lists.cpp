@@ -19,6 +19,9 @@
 #include "shell/engine.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
+#include "fkey_numbers.h"
+#include "common/quibce_protocol.h"
+#include "shell/eng.h"
 
 namespace {
 
@@ -47,16 +50,13 @@ constexpr int kFnCommitHistory = 31;
 constexpr int kFnNextClause = 54;
 constexpr int kFnCompletion = 158;
 constexpr int kFnClauseCandidates = 242;
-constexpr int kFnCancel = 243;
 constexpr unsigned short kReqKanjiMode = 28;
 constexpr unsigned short kReqProofMode = 82;
 constexpr unsigned short kReqProofCodeKind = 95;
 constexpr unsigned short kReqProofRestriction = 134;
 constexpr unsigned short kReqSpreadsheetInput = 848;
-constexpr WORD kConvertKey = 776;
 constexpr unsigned short kReqConversionType = 110;
 constexpr unsigned short kReqExtensionChange = 171;
-constexpr unsigned short kReqReferenceSearch = 214;
 constexpr unsigned short kReqKanaFilter = 219;
 constexpr WORD kAskCurrent = 0xFFFF;
 constexpr WORD kConversionTypeFiltered = 256;
@@ -291,7 +291,7 @@ DWORD CWinUICtrlr::GetConversionListW(const WCHAR* reading, CANDIDATELIST* list,
   WORD filter = 0;
   CContext* user = GetEngCtx();
   if (user != nullptr) {
-    SetValue(*context, kReqReferenceSearch, 0, *this);
+    SetValue(*context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, 0, *this);
     if (user->GetContextType() != 0) {
       SetValue(*context, kReqExtensionChange, 1, *this);
     } else {
@@ -313,7 +313,7 @@ DWORD CWinUICtrlr::GetConversionListW(const WCHAR* reading, CANDIDATELIST* list,
     return 0;
   }
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = kConvertKey;
+  packet.wKeyCode = kConvertFunctionKey;
   if (!context->CallEngineDirect(QUIBCE_REQ_KEY, &packet, *this, 0)) return 0;
   const size_t clauses = packet.wCompClauseCount;
   if (clauses == 0) return 0;
@@ -362,15 +362,15 @@ DWORD CWinUICtrlr::GetKakuteiHistoryListW(CANDIDATELIST* list, DWORD bufferLengt
     CopyValue(*user, context, code, *this);
   }
   if (user->GetContextType() != 0) SetValue(context, kReqExtensionChange, 1, *this);
-  const WORD search = AskValue(context, kReqReferenceSearch, *this);
-  SetValue(context, kReqReferenceSearch, 0, *this);
+  const WORD search = AskValue(context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, *this);
+  SetValue(context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, 0, *this);
 
   DWORD size = 0;
   if (OpenScratch(context, *this) && context.ProcessVKEYFunc(kFnCommitHistory, *this, 0)) {
     size = StoreNotations(context, list, bufferLength);
   }
-  context.ProcessVKEYFunc(kFnCancel, *this, 0);
-  if (search != kAskCurrent) SetValue(context, kReqReferenceSearch, search, *this);
+  context.ProcessVKEYFunc(kFnoCancelOrFlush, *this, 0);
+  if (search != kAskCurrent) SetValue(context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, search, *this);
   return size;
 }
 
@@ -389,8 +389,8 @@ DWORD CWinUICtrlr::GetAbbrevConversionListW(const WCHAR* reading, CANDIDATELIST*
   if (user->GetContextType() != 0) SetValue(context, kReqExtensionChange, 1, *this);
   const WORD spreadsheet = AskValue(*user, kReqSpreadsheetInput, *this);
   if (spreadsheet != 0 && spreadsheet != kAskCurrent) SetValue(context, kReqSpreadsheetInput, spreadsheet, *this);
-  const WORD search = AskValue(context, kReqReferenceSearch, *this);
-  SetValue(context, kReqReferenceSearch, 0, *this);
+  const WORD search = AskValue(context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, *this);
+  SetValue(context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, 0, *this);
 
   DWORD size = 0;
   const std::string text = ToCodePage(std::u16string(reinterpret_cast<const char16_t*>(reading)));
@@ -399,8 +399,8 @@ DWORD CWinUICtrlr::GetAbbrevConversionListW(const WCHAR* reading, CANDIDATELIST*
       context.ProcessVKEYFunc(kFnCompletion, *this, 0)) {
     size = StoreNotations(context, list, bufferLength);
   }
-  context.ProcessVKEYFunc(kFnCancel, *this, 0);
-  if (search != kAskCurrent) SetValue(context, kReqReferenceSearch, search, *this);
+  context.ProcessVKEYFunc(kFnoCancelOrFlush, *this, 0);
+  if (search != kAskCurrent) SetValue(context, QUIBCE_REQ_SET_DRM_SEARCH_MODE, search, *this);
   return size;
 }
 

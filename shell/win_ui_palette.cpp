@@ -19,18 +19,17 @@
 #include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/win_ui_palette.h"
+#include "common/quibce_protocol.h"
 
 namespace {
 
-constexpr WORD kQuery = 0xFFFF;
 constexpr WORD kRestoreSide = 0x8000;
 constexpr DWORD kNoSide = static_cast<DWORD>(-1);
 constexpr DWORD kDefaultSide = 3;
 constexpr char kHelpFile[] = "QUIB20W.CHM>Main";
-constexpr size_t kTitleBytes = 16;
+constexpr size_t kCandTitleBytes = 16;
 constexpr size_t kFKGSets = 7;
 constexpr size_t kFKGCodes = 60;
-constexpr size_t kFKGKeys = 15;
 constexpr size_t kFKGRecordBytes = 40;
 constexpr UINT kFKGStringBase = 2000;
 constexpr DWORD kFKGFirstKey = 289;
@@ -39,14 +38,14 @@ constexpr DWORD kFKGGroupBits[4] = {0, 0x400, 0x1000, 0x1400};
 constexpr DWORD kUIDatePalette = 34;
 constexpr DWORD kUINavi = 31;
 
-char szWorkCandTitle[kTitleBytes + 1];
-char szWorkImeFileName[kTitleBytes + 1];
+char szWorkCandTitle[kCandTitleBytes + 1];
+char szWorkImeFileName[kCandTitleBytes + 1];
 
 WORD& Argument(QUIBCEPACKET* packet) { return packet->wArg[0]; }
 
 void SetTitle(char* title, const char* text) {
-  std::memset(title, 0, kTitleBytes + 1);
-  if (text != nullptr) std::strncpy(title, text, kTitleBytes);
+  std::memset(title, 0, kCandTitleBytes + 1);
+  if (text != nullptr) std::strncpy(title, text, kCandTitleBytes);
 }
 
 // Docking of one window in the task bar: its mode, side and saved side.
@@ -101,7 +100,7 @@ int CWinUICtrlr::PrivateValue(QUIBCEPACKET* packet, DWORD& field, bool flag, DWO
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(field);
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   field = flag ? (asked != 0 ? 1 : 0) : asked;
   RaiseNotify(notice);
   return 1;
@@ -112,7 +111,7 @@ int CWinUICtrlr::SetTrayMode(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(m_pInfo->dwTrayMode);
-  if (asked != kQuery) SetTrayMode(asked != 0 ? 1 : 0);
+  if (asked != QUIBCE_ARG_QUERY) SetTrayMode(asked != 0 ? 1 : 0);
   return 1;
 }
 
@@ -120,7 +119,7 @@ int CWinUICtrlr::SetClickPaletteMode(QUIBCEPACKET* packet) {
   if (m_pInfo == nullptr) return 0;
   const WORD asked = Argument(packet);
   PrivateValue(packet, m_pInfo->dwClickPaletteMode, true, kNotifyPrivate3);
-  if (asked != kQuery) m_pInfo->dwClickPaletteSubMode = static_cast<DWORD>(-1);
+  if (asked != QUIBCE_ARG_QUERY) m_pInfo->dwClickPaletteSubMode = static_cast<DWORD>(-1);
   return 1;
 }
 
@@ -128,7 +127,7 @@ int CWinUICtrlr::SetClickPaletteModeEx(QUIBCEPACKET* packet) {
   if (m_pInfo == nullptr) return 0;
   const WORD asked = Argument(packet);
   PrivateValue(packet, m_pInfo->dwClickPaletteMode, true, kNotifyPrivate3);
-  if (asked != kQuery) m_pInfo->dwClickPaletteSubMode = asked;
+  if (asked != QUIBCE_ARG_QUERY) m_pInfo->dwClickPaletteSubMode = asked;
   return 1;
 }
 
@@ -142,7 +141,7 @@ int CWinUICtrlr::SetHandPaletteStatus(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = m_pInfo->bTegakiKind == 0 ? 0 : m_pInfo->bTegakiState != 0 ? 2 : 1;
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   m_pInfo->bTegakiKind = asked != 0 ? 1 : 0;
   if (asked != 0) m_pInfo->bTegakiState = asked == 2 ? 1 : 0;
   RaiseNotify(kNotifyPrivate3);
@@ -154,7 +153,7 @@ int CWinUICtrlr::SetQuibNaviStatus(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(m_pInfo->navi.bNaviOn);
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   m_pInfo->navi.dwNaviFlag = asked != 0 ? 1 : 0;
   RequestSpecialUI(kUINavi);
   return 1;
@@ -165,7 +164,7 @@ int CWinUICtrlr::SetDatePaletteStatus(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(m_pInfo->dwDatePaletteStatus);
-  if (asked != kQuery && asked != static_cast<WORD>(m_pInfo->dwDatePaletteStatus)) RequestSpecialUI(kUIDatePalette);
+  if (asked != QUIBCE_ARG_QUERY && asked != static_cast<WORD>(m_pInfo->dwDatePaletteStatus)) RequestSpecialUI(kUIDatePalette);
   return 1;
 }
 
@@ -186,7 +185,7 @@ int CWinUICtrlr::SetFuncKeyGuide(QUIBCEPACKET* packet, bool flagFollowsMode) {
     return 1;
   }
   argument = static_cast<WORD>(m_pInfo->bFKGuideFlag ? m_pInfo->bFKGuideMode : 0);
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   m_pInfo->bFKGuideMode = asked != 0 ? 1 : 0;
   // The context's form turns the guide off with the mode; the general form
   // only ever turns it on.
@@ -201,7 +200,7 @@ namespace {
 bool DockRequest(QUIBCEPACKET* packet, const Dock& dock, DWORD enabled) {
   WORD& argument = packet->wArg[0];
   WORD& sideWord = packet->wArg[1];
-  int on = argument == kQuery ? -1 : argument;
+  int on = argument == QUIBCE_ARG_QUERY ? -1 : argument;
   DWORD side = sideWord;
   if (side == kRestoreSide) {
     if (dock.saved != kNoSide) {
@@ -213,7 +212,7 @@ bool DockRequest(QUIBCEPACKET* packet, const Dock& dock, DWORD enabled) {
     }
   }
   if (enabled == 0 && on != 0) {
-    argument = kQuery;
+    argument = QUIBCE_ARG_QUERY;
     return false;
   }
   argument = static_cast<WORD>(dock.docked);
@@ -250,7 +249,7 @@ int CWinUICtrlr::SetTaskBarEnable(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(m_pInfo->bTaskBarEnable);
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   m_pInfo->bTaskBarEnable = asked != 0 ? 1 : 0;
   const bool wasDocked = m_pInfo->bStatusTaskBar != 0 || m_pInfo->bGuideTaskBar != 0;
   m_pInfo->bStatusTaskBar = m_pInfo->bGuideTaskBar = 0;
@@ -283,7 +282,7 @@ int CWinUICtrlr::GetFKGResource(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD set = argument;
   if (m_pInfo == nullptr || m_pInfo->pFuncKeyRows == nullptr || set >= kFKGSets) {
-    argument = kQuery;
+    argument = QUIBCE_ARG_REFUSED;
     return -1;
   }
   WORD codes[kFKGCodes];
@@ -348,7 +347,7 @@ int CWinUICtrlr::ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag, DW
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(ProfWord(offset));
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   SetProfWord(offset, flag ? (asked != 0 ? 1 : 0) : asked);
   RaiseNotify(notice);
   return 1;
@@ -374,7 +373,7 @@ int CWinUICtrlr::SetCaretTooltipModeEx(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(SharedField<DWORD>(lpShared_Common, kCaretTipExtension));
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   SetSharedField<DWORD>(lpShared_Common, kCaretTipExtension, asked != 0 ? 1 : 0);
   MarkSettingsChanged(argument, asked != 0 ? 1 : 0);
   RaiseNotify(kNotifyPrivate3);
@@ -385,7 +384,7 @@ int CWinUICtrlr::SetLangBarUIMode(QUIBCEPACKET* packet) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(IsLangBarUIMode());
-  if (asked == kQuery) return 1;
+  if (asked == QUIBCE_ARG_QUERY) return 1;
   ::SetLangBarUIMode(asked != 0 ? 1 : 0);
   // No tray icon to remove is not an error here.
   if (asked == 1 && hWndNotifyParent != nullptr) DeleteTrayIcon(hWndNotifyParent);
@@ -394,7 +393,7 @@ int CWinUICtrlr::SetLangBarUIMode(QUIBCEPACKET* packet) {
 }
 
 int CWinUICtrlr::SetPaletteColor(QUIBCEPACKET* packet) {
-  const bool read = Argument(packet) == kQuery;
+  const bool read = Argument(packet) == QUIBCE_ARG_QUERY;
   Argument(packet) = 0;
   for (size_t i = 0; i < 3; ++i) {
     auto* cell = static_cast<DWORD*>(packet->pArg[i]);

@@ -13,6 +13,7 @@
 #include "shell/helper_links.h"
 #include "platform/core/dual_string.h"
 #include "shell/win_ui_ctrlr.h"
+#include "shell/ime_blocks.h"
 
 // The extra translation engine's last result, waiting to be committed.
 CDualString g_strExtraTransResult;
@@ -28,7 +29,6 @@ constexpr unsigned short kReqFlashLearning = 160;
 constexpr DWORD kSpecialUICommitExtra = 32;
 constexpr UINT_PTR kDelayTimerId = 3;
 constexpr UINT kDelayMs = 150;
-constexpr DWORD kInputStatusConverting = 3;
 
 size_t Units(const WCHAR* text, size_t room) {
   size_t n = 0;

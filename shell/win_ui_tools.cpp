@@ -26,13 +26,12 @@
 #include "platform/core/dual_string.h"
 #include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
+#include "fkey_numbers.h"
 
 namespace {
 
-constexpr int kKanaKey = 0x15;
 constexpr size_t kHomePageBytes = 260;
-constexpr WPARAM kBackSpace = 8, kReturn = 13;
-constexpr LPARAM kKeyUp = static_cast<LPARAM>(0xC0000001u);
+constexpr LPARAM kKeyUpLParam = static_cast<LPARAM>(0xC0000001u);
 constexpr size_t kWordDelUnits = 64;
 constexpr WCHAR kEllipsis = 0x2026;
 constexpr DWORD kCorrectionType = 2;  // side candidates of a correction
@@ -132,7 +131,7 @@ void CWinUICtrlr::ShowProofModeMenu() { RequestSpecialUI(35); }
 
 bool CWinUICtrlr::IsKanaLockOn() {
   BYTE state[256] = {};
-  const bool on = GetKeyboardState(state) && (state[kKanaKey] & 1) != 0;
+  const bool on = GetKeyboardState(state) && (state[VK_KANA] & 1) != 0;
   if (m_pInfo != nullptr) m_pInfo->bKanaLock = on ? 1 : 0;
   return on;
 }
@@ -145,7 +144,7 @@ void CWinUICtrlr::SetKanaLock(bool on) {
   } else {
     BYTE state[256] = {};
     if (GetKeyboardState(state)) {
-      state[kKanaKey] = static_cast<BYTE>(on ? state[kKanaKey] | 1 : state[kKanaKey] & ~1);
+      state[VK_KANA] = static_cast<BYTE>(on ? state[VK_KANA] | 1 : state[VK_KANA] & ~1);
       SetKeyboardState(state);
     }
     if (m_pInfo != nullptr) m_pInfo->bKanaLock = on ? 1 : 0;
@@ -162,17 +161,17 @@ void CWinUICtrlr::ErrorBeep() { MessageBeep(16); }
 void CWinUICtrlr::GenerateBSKeyEvent() {
   if (m_pIC == nullptr) return;
   if (fIsMorv3xxApp) {
-    PostMessage(m_pIC->hWnd, WM_CHAR, kBackSpace, 1);
+    PostMessage(m_pIC->hWnd, WM_CHAR, VK_BACK, 1);
     return;
   }
-  PostMessage(m_pIC->hWnd, WM_KEYDOWN, kBackSpace, 1);
-  PostMessage(m_pIC->hWnd, WM_KEYUP, kBackSpace, kKeyUp);
+  PostMessage(m_pIC->hWnd, WM_KEYDOWN, VK_BACK, 1);
+  PostMessage(m_pIC->hWnd, WM_KEYUP, VK_BACK, kKeyUpLParam);
 }
 
 void CWinUICtrlr::GenerateCRKeyEvent() {
   if (m_pIC == nullptr) return;
-  PostMessage(m_pIC->hWnd, WM_KEYDOWN, kReturn, 1);
-  PostMessage(m_pIC->hWnd, WM_KEYUP, kReturn, kKeyUp);
+  PostMessage(m_pIC->hWnd, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(m_pIC->hWnd, WM_KEYUP, VK_RETURN, kKeyUpLParam);
 }
 
 void CWinUICtrlr::ReturnKeyEvent(CKeyEvent& event) {
@@ -338,7 +337,6 @@ namespace {
 
 constexpr char kHelpFile[] = "QUIB20W.CHM>Main";
 constexpr UINT kHelpContents = 1;
-constexpr int kFnCancel = 243;
 
 // "/T" while the outside text module draws the texts.
 std::string TextModuleOption() { return UcsIsTxiLoaded() ? "/T" : ""; }
@@ -441,7 +439,7 @@ void CWinUICtrlr::ShowTextPaletteDialog() {
   // The text palette's program reads the composition from the common block.
   if (m_pInfo != nullptr) PutTpText(m_pInfo->wzTpCompStr);
   if (m_pInfo != nullptr && m_pInfo->pEngineContext != nullptr) {
-    m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
+    m_pInfo->pEngineContext->ProcessVKEYFunc(kFnoCancelOrFlush, *this, 1);
   }
   LaunchQuibProgramEx("QUIB20TP.EXE", TextOption().c_str(), 0, 0);
   BringHelperToTop(u"QUIB お気に入り文書ボックス");
@@ -534,7 +532,7 @@ void CWinUICtrlr::ShowZorvet(int item) {
     return;
   }
   if (!ModifySendZorvetData(m_pCompStr)) return;
-  if (m_pInfo->pEngineContext != nullptr) m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
+  if (m_pInfo->pEngineContext != nullptr) m_pInfo->pEngineContext->ProcessVKEYFunc(kFnoCancelOrFlush, *this, 1);
   m_pInfo->dwZorvetChar = static_cast<DWORD>(item);
   RaiseNotify(kNotifyPrivate6);
 }

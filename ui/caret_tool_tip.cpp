@@ -4,17 +4,13 @@
 #include "platform/windows.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_settings.h"
 
 int bCaretToolTipShow = 0;
 int CCaretToolTip::m_bLargeTip = 0;
 int CCaretToolTip::m_nHideTime = 0;
 
 namespace {
-
-// Settings: how long the mode shows at the caret, and whether it shows in
-// detail (the large pictures with letters rather than the small marks).
-constexpr size_t kSettingCaretModeTime = 368;
-constexpr size_t kSettingCaretModeDetail = 400;
 
 const char* const kBitmapNames[3][CCaretToolTip::kStates] = {
     {"ONEISHO", "ONEIDAI", "ONKANA", "OFFEISHO", "OFFEIDAI", "OFFKANA"},

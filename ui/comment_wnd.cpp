@@ -25,6 +25,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
+#include "ui/ui_wnd.h"
 
 const char cszCommentClassName[] = "QUIB20Comment";
 
@@ -33,11 +34,9 @@ namespace {
 constexpr int C = kCommentCaption;
 constexpr int kBar = kCommentBar;
 constexpr int kCorner = 17;
-constexpr DWORD kCommentStyle = WS_POPUP | WS_DISABLED | WS_BORDER;
-constexpr UINT kSaveBits = 0x0800;
-constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | kSaveBits | CS_IME;
+constexpr UINT kCommentClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS | CS_IME;
 constexpr UINT kSizeGrip = 0x0008;
-constexpr UINT_PTR kTimerFollow = 5;
+constexpr UINT_PTR kCommentFollowTimer = 5;
 constexpr UINT_PTR kTimerHover = 10;
 constexpr int kPinTip = 257;
 
@@ -440,8 +439,8 @@ void OnTimer(HWND window, UINT_PTR id) {
       KillTimer(window, kTimerHover);
       g.hoverTimer = 0;
     }
-  } else if (id == kTimerFollow) {
-    KillTimer(window, kTimerFollow);
+  } else if (id == kCommentFollowTimer) {
+    KillTimer(window, kCommentFollowTimer);
     g.followTimer = 0;
   }
   FollowApplication(window);
@@ -537,7 +536,7 @@ tagQBMENU CommentMenuTbl[] = {FixRow(), EndRow()};
 int RegistUICommentClass() {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.style = kClassStyle;
+  wc.style = kCommentClassStyle;
   wc.lpfnWndProc = CommentWndProc;
   wc.cbWndExtra = kCommentExtraBytes;
   wc.hInstance = hInst;
@@ -584,7 +583,7 @@ int CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block) {
     } else {
       AdjustWindowPos(&at, size);
     }
-    HWND window = CreateWindowExA(WS_EX_WINDOWEDGE, cszCommentClassName, nullptr, kCommentStyle, at.x, at.y, size.cx,
+    HWND window = CreateWindowExA(WS_EX_WINDOWEDGE, cszCommentClassName, nullptr, kPopupWindowStyle, at.x, at.y, size.cx,
                                   size.cy, uiWindow, nullptr, hInst, nullptr);
     if (!window) return 0;
     block->hWndComment = window;
@@ -875,7 +874,7 @@ LRESULT CommentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       OnTimer(window, wParam);
       return 0;
     case WM_WINDOWPOSCHANGING:
-      if (!CommentState.bFixed) g.followTimer = SetTimer(window, kTimerFollow, 50, nullptr) ? kTimerFollow : 0;
+      if (!CommentState.bFixed) g.followTimer = SetTimer(window, kCommentFollowTimer, 50, nullptr) ? kCommentFollowTimer : 0;
       return 0;
     case WM_WINDOWPOSCHANGED:
       FollowApplication(window);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text_units.h"
+#include "platform/imm.h"
 
 using quibtext::IsHighSurrogate;
 
@@ -38,7 +39,6 @@ int FitCompLine(const WCHAR* text, int count, int room, const CompMeasure& width
 
 namespace {
 
-constexpr DWORD kFormRect = 1;
 constexpr DWORD kFormPoint = 2;
 constexpr int kLineWindows = 10;
 
@@ -57,7 +57,7 @@ std::vector<CompLine> LayoutCompLines(const WCHAR* text, int units, const CompFo
     const RECT& area = form.area;
     int x = form.start.x, y = form.start.y;
     if (!Inside(area, form.start)) {
-      if (form.style & kFormRect) return lines;
+      if (form.style & CFS_RECT) return lines;
       if ((form.vertical ? area.bottom - y : area.right - x) < 0) return lines;
     }
     const CompMeasure width = [&](const WCHAR* t, int n) { return static_cast<int>(extent(t, n).cx); };

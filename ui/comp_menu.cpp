@@ -8,6 +8,7 @@
 #include "shell/ui_services.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
+#include "common/dic_request.h"
 
 extern WCHAR g_wzDicSetTitle[10][90];
 
@@ -17,7 +18,6 @@ constexpr DWORD kItemKinds = 8;
 constexpr DWORD kSeparatorKinds = 255;
 constexpr int kRowAssociation = 9;
 constexpr int kRowFirstDicSet = 11;
-constexpr int kDicSets = 10;
 constexpr int kRowCompletion = 25;
 constexpr int kFuncAssociation = 107;
 
@@ -95,7 +95,7 @@ tagQBMENU CompMenuTbl[] = {
 };
 
 void setEnableCompMenuTbl(HIMC inputContext, void* privateBlock) {
-  for (int n = 0; n < kDicSets; ++n) {
+  for (int n = 0; n < kDicSetCount; ++n) {
     CompMenuTbl[kRowFirstDicSet + n].nState = bEnableDicSetTitle[n] == 1 ? -1 : -2;
   }
   CompMenuTbl[kRowCompletion].nState = dwPrevConjDispMode != -1 ? -1 : -2;

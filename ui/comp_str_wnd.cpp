@@ -24,17 +24,17 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_settings.h"
+#include "ui/ucs_text.h"
+#include "ui/sys_palette.h"
 
 using quibtext::IsHighSurrogate;
 
 namespace {
 
 const char kCompStrClass[] = "QUIB20CompStr";
-constexpr UINT kMsgCompMenu = 1235;
+constexpr UINT kMsgCompStrMenu = 1235;
 constexpr UINT kMsgDefCompMoved = 1626;
-constexpr DWORD kFormRect = 1;
-constexpr LONG kVerticalEscapement = 2700;
-constexpr int kColourRecords = 40;
 // The display composition carries the engine's colour codes: the focused
 // clause is 2 (converted) or 3 (not converted); 1 is any other converted
 // clause. The candidate window stands below the focused clause.
@@ -45,8 +45,6 @@ constexpr BYTE kAttrMark = 6;
 constexpr WCHAR kInputMark = u'_';
 // The private block's display flags: the input mark drawn as attribute 6.
 constexpr DWORD kDisplayMarkAttribute = 0x10;
-// The profile's composition face (32 bytes of text, empty for none).
-constexpr size_t kSettingCompFace = 832;
 constexpr size_t kCompFaceBytes = 32;
 
 bool Live(HWND window) { return window && IsWindow(window); }
@@ -416,7 +414,7 @@ CompForm FormOf(const INPUTCONTEXT* input, bool vertical) {
   form.start = input->cfCompForm.ptCurrentPos;
   ClientToScreen(input->hWnd, &form.start);
   RECT area{};
-  if (form.style & kFormRect) {
+  if (form.style & CFS_RECT) {
     area = input->cfCompForm.rcArea;
   } else {
     GetClientRect(input->hWnd, &area);
@@ -764,7 +762,7 @@ LRESULT CompStrWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
       }
       if (HIWORD(lParam) == WM_RBUTTONDOWN) {
-        PostMessage(window, kMsgCompMenu, 0, 0);
+        PostMessage(window, kMsgCompStrMenu, 0, 0);
         return 0;
       }
       return DefWindowProcA(window, message, wParam, lParam);
@@ -775,7 +773,7 @@ LRESULT CompStrWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEMOVE:
       HitAndSend(window, ScreenPoint(window, lParam), 1, kEscCompMouseMove, static_cast<DWORD>(wParam), true);
       return 0;
-    case kMsgCompMenu:
+    case kMsgCompStrMenu:
       if (ui && IsWindow(ui)) OpenCmnCompMenu(ui, ContextOfUI(ui));
       return 0;
     case WM_PAINT:

@@ -14,6 +14,7 @@
 #include "ui/ucs_text.h"
 #include "ui/ui_placement.h"
 #include "shell/ui_services.h"
+#include "ui/qb_button.h"
 
 char CConjectureTip::m_szFontName[33] = {};
 int CConjectureTip::m_bUserFontName = 0;
@@ -23,7 +24,6 @@ namespace {
 constexpr int kCommit = 60;
 constexpr int kCorrectAndRegister = 65;
 constexpr int kInputSaving = 158;
-constexpr UINT kMsgRunFunc = 0x502;
 
 // A text of the tip in the system code page.
 std::string Narrow(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
@@ -162,7 +162,7 @@ int CConjectureTip::OnMouseMove(WPARAM keys) {
 }
 
 int CConjectureTip::OnLButtonUp() {
-  if (isInCursor()) PostMessage(m_hParent, kMsgRunFunc, kCommit, 0);
+  if (isInCursor()) PostMessage(m_hParent, kMsgPaletteRunFunc, kCommit, 0);
   releaseCaptured();
   return 1;
 }

@@ -10,10 +10,6 @@ int g_nDicCount = -1;
 
 namespace {
 
-constexpr int kRemoved = -2;
-constexpr int kEnabled = 1;
-constexpr int kGreyed = 0;
-
 // Every text is a copy the menu owns (freed with it).
 char* CopyA(const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -46,15 +42,15 @@ tagQBMENU Command(const void* text, int unicode, int state, QBMENUHANDLER handle
   row.nFunc = -1;
   row.pfnHandler = handler;
   row.pszText = text;
-  row.nDefState = kRemoved;
+  row.nDefState = kMenuRowRemoved;
   return row;
 }
 
 tagQBMENU End() {
   tagQBMENU row{};
-  row.nState = kRemoved;
+  row.nState = kMenuRowRemoved;
   row.nFunc = kQBMenuEnd;
-  row.nDefState = kRemoved;
+  row.nDefState = kMenuRowRemoved;
   return row;
 }
 
@@ -74,7 +70,7 @@ int BuildDicSwitchMenu(const DicSwitchMenuItems& items, const DicSwitchHandlers&
     if (dic.flags == -1 || dic.kind == 0) continue;
     tagQBMENU& row = rows[n++];
     row.fChecked = (dic.flags & kDicInfoShown) ? 1 : 0;
-    row.nState = (dic.flags & kDicInfoHasHit) ? kEnabled : kGreyed;
+    row.nState = (dic.flags & kDicInfoHasHit) ? kMenuRowEnabled : kMenuRowGreyed;
     row.nFunc = -1;
     row.pfnHandler = items.onCandidateWindow ? handlers.dicSwitch : handlers.dicSwitchOnDrmWnd;
     row.pszText = CopyA(dic.title);
@@ -84,33 +80,33 @@ int BuildDicSwitchMenu(const DicSwitchMenuItems& items, const DicSwitchHandlers&
   }
   if (items.windowItems) {
     if (anyDic) rows[n++] = Separator();
-    tagQBMENU maximize = Command(CopyA("\x8A\x67\x91\xE5\x95\x5C\x8E\xA6(&Z)"), 0, kEnabled, handlers.maximize);
+    tagQBMENU maximize = Command(CopyA("\x8A\x67\x91\xE5\x95\x5C\x8E\xA6(&Z)"), 0, kMenuRowEnabled, handlers.maximize);
     maximize.fChecked = items.maximised ? 1 : 0;
     maximize.fCheckBox = 1;
     rows[n++] = maximize;
-    rows[n++] = Command(CopyA("\x83\x52\x83\x73\x81\x5B(&C)"), 0, kEnabled, handlers.copyComment);
+    rows[n++] = Command(CopyA("\x83\x52\x83\x73\x81\x5B(&C)"), 0, kMenuRowEnabled, handlers.copyComment);
     if (!items.kwic.empty()) {
-      rows[n++] = Command(CopyW(Bracketed(items.kwic, u"のコピー(&K)")), 1, kEnabled, handlers.copyKwic);
+      rows[n++] = Command(CopyW(Bracketed(items.kwic, u"のコピー(&K)")), 1, kMenuRowEnabled, handlers.copyKwic);
     }
   }
   if (items.history) {
-    rows[n++] = Command(CopyW(u"戻る(&B)"), 1, items.canPrev ? kEnabled : kGreyed, handlers.jumpToPrev);
-    rows[n++] = Command(CopyW(u"進む(&F)"), 1, items.canNext ? kEnabled : kGreyed, handlers.jumpToNext);
+    rows[n++] = Command(CopyW(u"戻る(&B)"), 1, items.canPrev ? kMenuRowEnabled : kMenuRowGreyed, handlers.jumpToPrev);
+    rows[n++] = Command(CopyW(u"進む(&F)"), 1, items.canNext ? kMenuRowEnabled : kMenuRowGreyed, handlers.jumpToNext);
     if (!items.orgKeyword.empty()) {
       if (!items.windowItems) rows[n++] = Separator();
       rows[n++] =
-          Command(CopyW(Bracketed(items.orgKeyword, u"の検索結果に戻る(&O)")), 1, kEnabled, handlers.returnToOrg);
+          Command(CopyW(Bracketed(items.orgKeyword, u"の検索結果に戻る(&O)")), 1, kMenuRowEnabled, handlers.returnToOrg);
     }
   }
   bool clauseRow = false;
   if (items.clauseSearch && items.target != 0xFFFF && items.target >= 2) {
     if (!items.windowItems && items.orgKeyword.empty()) rows[n++] = Separator();
-    rows[n++] = Command(CopyW(Bracketed(items.clause, u"を検索(&R)")), 1, kEnabled, handlers.searchSingleComp);
+    rows[n++] = Command(CopyW(Bracketed(items.clause, u"を検索(&R)")), 1, kMenuRowEnabled, handlers.searchSingleComp);
     clauseRow = true;
   }
   if (items.selection) {
     if (!clauseRow && !items.windowItems && items.orgKeyword.empty()) rows[n++] = Separator();
-    rows[n++] = Command(CopyW(u"選択中の文字を検索(&S)"), 1, kEnabled, handlers.searchSelectString);
+    rows[n++] = Command(CopyW(u"選択中の文字を検索(&S)"), 1, kMenuRowEnabled, handlers.searchSelectString);
   }
   rows[n] = End();
   g_pDicSwitchMenu = rows;
@@ -128,7 +124,7 @@ int DicSwitchMenuDictionary(int menuIndex, unsigned rowOffset) {
 unsigned MenuRowsBefore(const tagQBMENU* table) {
   unsigned rows = 0;
   for (const tagQBMENU* row = table; row && row->nFunc != kQBMenuEnd; ++row) {
-    if (row->nState != kRemoved && row->pSubMenu == nullptr) ++rows;
+    if (row->nState != kMenuRowRemoved && row->pSubMenu == nullptr) ++rows;
   }
   return rows;
 }

@@ -16,11 +16,9 @@
 #include "ui/cand_accessor.h"
 #include "ui/drm_reference.h"
 #include "ui/locked_context.h"
+#include "common/quibce_protocol.h"
 
 namespace {
-
-constexpr WORD kQuery = 0xFFFF;
-constexpr DWORD kCandidateStatus = 4;  // the input status while the list is up
 
 std::unique_ptr<QUIBCEPACKET> NewPacket() { return std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET()); }
 
@@ -30,10 +28,10 @@ int IsDrtEnabled(HIMC context) {
   if (context == nullptr) return 0;
   auto packet = NewPacket();
   if (!packet) return 0;
-  packet->wArg[0] = kQuery;
+  packet->wArg[0] = QUIBCE_ARG_QUERY;
   const LRESULT answered = ImmEscapeA(GetKeyboardLayout(0), context, kDrmSearchSwitchEscape, packet.get());
   // 0xFFFF: the context has no reference interface.
-  return answered != 0 && packet->wArg[0] != 0 && packet->wArg[0] != kQuery ? 1 : 0;
+  return answered != 0 && packet->wArg[0] != 0 && packet->wArg[0] != QUIBCE_ARG_QUERY ? 1 : 0;
 }
 
 int CheckRirAruzivMode(HIMC context, WORD& target) {
@@ -41,7 +39,7 @@ int CheckRirAruzivMode(HIMC context, WORD& target) {
   WORD index = 0;
   {
     LockedContext locked(context);
-    if (locked.info && locked.info->dwInputStatus == kCandidateStatus) {
+    if (locked.info && locked.info->dwInputStatus == kInputStatusCandidates) {
       CNormalCandAccessor accessor;
       if (accessor.Lock(locked.input)) {
         if (accessor.GetCount() > 0) index = static_cast<WORD>(accessor.GetSelectIndex());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/drm_entry_text.h"
+#include "ui/ucs_text.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ bool In(const WCHAR (&set)[N], WCHAR c) {
   return std::find(set, set + N, c) != set + N;
 }
 
-// Room a row keeps free beyond its text.
-constexpr int kRowSlack = 12;
-constexpr int kRowInset = 6;
 constexpr int kTitleGap = 5;
 
 // A letter or digit of a Latin word, which a row does not cut.
@@ -189,7 +187,6 @@ const char kRoman[] = "Times New Roman";
 constexpr int kShiftJis = 128;
 constexpr int kDefaultSet = 1;
 constexpr int kBold = 700;
-constexpr int kVerticalEscapement = 2700;
 
 void MakeVertical(DrmFontChoice* font, bool prefix) {
   font->escapement = kVerticalEscapement;

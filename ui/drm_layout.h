@@ -16,6 +16,10 @@
 
 struct tag_GaijiInfo;
 
+// Room a row keeps free beyond its text, and a row's inset across the page.
+constexpr int kRowSlack = 12;
+constexpr int kRowInset = 6;
+
 // Where a row starts: x and y in the page, the display line it belongs to
 // and the offset in that line where its text starts.
 struct DrmRowPos {

@@ -16,12 +16,12 @@
 #include "reference/drm_search_result.h"
 #include "ui/cand_accessor.h"
 #include "ui/locked_context.h"
+#include "ce/edit_state.h"
 
 namespace {
 
 constexpr WCHAR kEllipsis = 0x2026;
 // The engine state of a session whose candidate list is up.
-constexpr short kCandidateListState = 7;
 // "（該当する辞書がありません）" in the system code page.
 const char kNoDictionary[] =
     "\x81\x69\x8A\x59\x93\x96\x82\xB7\x82\xE9\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x6A";
@@ -55,7 +55,7 @@ int CDrmReference::ConsultDrmDic(HIMC context, int kind, int reset, WORD target,
   // candidate 0 showed the first candidate's entry (or its "not found")
   // beside another selected one until the selection moved.
   unsigned candidate = 0;
-  if (!keyword && drm && drm->GetQuibStatus() == kCandidateListState && m_pAccessor) {
+  if (!keyword && drm && drm->GetQuibStatus() == kEditCandidateList && m_pAccessor) {
     LockedContext locked(context);
     if (locked.input && m_pAccessor->Lock(locked.input)) {
       if (m_pAccessor->GetCount() > 0 && m_pAccessor->GetSelectIndex() > 0) {
@@ -99,7 +99,7 @@ int CDrmReference::IsKeywordExistFlexible(HIMC context, std::u16string& keyword)
   if (IsKeywordExist(context, keyword.c_str())) return 1;
   if (keyword.empty() || keyword.size() > kMaxFlexibleKeyword) return 0;
   constexpr size_t kBufferBytes = 2048;
-  constexpr size_t kEntries = kBufferBytes / sizeof(DWORD);
+  constexpr size_t kBufferWords = kBufferBytes / sizeof(DWORD);
   auto packet = std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET());
   if (!packet) return 0;
   std::u16string copy = keyword;
@@ -118,7 +118,7 @@ int CDrmReference::IsKeywordExistFlexible(HIMC context, std::u16string& keyword)
   const int most = GetKeywordMaxLenInAllDic();
   // Entry i + 1 is read: whatever count comes back, the last of the
   // array's entries bounds it.
-  const size_t count = std::min<size_t>(packet->wArg[3], kEntries - 1);
+  const size_t count = std::min<size_t>(packet->wArg[3], kBufferWords - 1);
   for (size_t i = count; i-- > 0;) {
     const DWORD length = lengths[i + 1];
     if (length == 0 || most <= 0 || length > static_cast<DWORD>(most)) continue;
@@ -149,7 +149,7 @@ int CDrmReference::SearchText(HIMC context, std::u16string text) {
 int CDrmReference::CheckData(HIMC context, CCandAccessor* accessor, const CheckState& state) {
   if (state.refreshRunning) return m_nConsultState != 0 && m_nConsultState != 0xFFFFFFFF ? 1 : 0;
   m_bNotFoundShown = 0;
-  if (m_pDrmIF && m_pDrmIF->GetQuibStatus() == kCandidateListState && GetCurrentHistory() == nullptr) {
+  if (m_pDrmIF && m_pDrmIF->GetQuibStatus() == kEditCandidateList && GetCurrentHistory() == nullptr) {
     LockedContext locked(context);
     const bool attached = accessor && locked.input && accessor->Lock(locked.input);
     // Without a list to read, candidate 0 and the check counts as done.

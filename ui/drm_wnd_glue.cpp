@@ -22,19 +22,16 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_settings.h"
+#include "shell/ime_entry.h"
 
 namespace {
 
-// The input status while the candidate list is up.
-constexpr DWORD kCandidateStatus = 4;
-// The usage-example setting ("同音語用例の表示").
-constexpr size_t kSettingUsageExamples = 412;
-// The input method's escapes: the current clause's text, and a function
-// run by number (94 brings the comment window back).
+// The input method's escape for the current clause's text, and the function
+// that brings the comment window back.
 constexpr UINT kClauseTextEscape = 0x844;
-constexpr UINT kFunctionEscape = 0x820;
 constexpr LONG_PTR kCommentOnFunction = 94;
-constexpr size_t kClauseUnits = 101;
+constexpr size_t kClauseTextUnits = 101;
 constexpr UINT kOpenSubMenuMessage = WM_USER + 104;
 
 bool Live(HWND window) { return window && ::IsWindow(window); }
@@ -56,7 +53,7 @@ CDrmIF* FindDrmIF(HIMC context, _tagUIEXTRA* block, unsigned* candidate, bool wi
   *candidate = 0;
   {
     LockedContext locked(context);
-    if (locked.info && locked.info->dwInputStatus == kCandidateStatus) {
+    if (locked.info && locked.info->dwInputStatus == kInputStatusCandidates) {
       CNormalCandAccessor accessor;
       CDrmIF* drm = nullptr;
       bool listed = false;
@@ -212,9 +209,9 @@ int CreateDicSwitchMenu(HWND, HIMC context, _tagUIEXTRA* block, int withWindowIt
   items.canNext = window->CanJumpToNextResult() != 0;
   items.orgKeyword = Text(window->GetOrgKeyword());
   if (items.clauseSearch && items.target != 0xFFFF && items.target >= 2) {
-    WCHAR clause[kClauseUnits] = {};
+    WCHAR clause[kClauseTextUnits] = {};
     ImmEscapeA(GetKeyboardLayout(0), context, kClauseTextEscape, clause);
-    clause[kClauseUnits - 1] = 0;
+    clause[kClauseTextUnits - 1] = 0;
     items.clause = Text(clause);
   }
   DicSwitchHandlers handlers;
@@ -274,7 +271,7 @@ void SelMenu_DicSwitchOnDrmWnd(_tagUIEXTRA* block) { selMenu_DicSwitchMain(block
 void SelMenu_DicSwitch(_tagUIEXTRA* block) {
   if (!block) return;
   unsigned offset = 0;
-  if (InputStatus(ContextOf(block)) == kCandidateStatus) {
+  if (InputStatus(ContextOf(block)) == kInputStatusCandidates) {
     if (Live(block->hWndCand)) ::InvalidateRect(block->hWndCand, nullptr, TRUE);
     offset = MenuRowsBefore(CandMenuTbl);
   }
@@ -323,12 +320,12 @@ void SelMenu_SearchSingleComp(_tagUIEXTRA* block) {
   }
   window->ShowWindow(SW_HIDE);
   if (!window->ConsultDrmDic(context, 0, 1, 1, nullptr, nullptr)) return;
-  if (status == kCandidateStatus) {
+  if (status == kInputStatusCandidates) {
     CloseHomonymWnd(block);
     block->bDrmShow = 0;
     g_bForceOpenDrm = 1;
   } else {
     CloseDrmWndWithComposition(block);
   }
-  ImmEscapeA(GetKeyboardLayout(0), context, kFunctionEscape, reinterpret_cast<LPVOID>(kCommentOnFunction));
+  ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction, reinterpret_cast<LPVOID>(kCommentOnFunction));
 }

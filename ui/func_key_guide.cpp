@@ -26,23 +26,11 @@
 #include "ui/ui_placement.h"
 #include "shell/ui_services.h"
 #include "ui/ui_notify.h"
+#include "ui/ui_settings.h"
+#include "ui/qb_button.h"
 
 namespace {
 
-// Per-profile settings of the palettes.
-constexpr size_t kSettingButtonSize = 76;
-constexpr size_t kSettingGradation = 452;
-constexpr size_t kSettingBackColour1 = 456;
-constexpr size_t kSettingBackColour2 = 460;
-constexpr size_t kSettingTextColour = 464;
-constexpr size_t kSettingTranslucent = 484;
-constexpr size_t kSettingAlpha = 488;
-// The common block's table of switched-off functions.
-constexpr size_t kDisabledFunctions = 37656;
-
-constexpr int kButtonText = 18;
-constexpr int kDarkShadow = 21;
-constexpr UINT kMenuQuery = 1153;
 constexpr WPARAM kMenuOpen = 2;
 constexpr WPARAM kMenuItemState = 3;
 // Item 12289 ("always maximised") shown unchecked.
@@ -54,7 +42,6 @@ constexpr DWORD kHitResizeEnd = 0x20000002;
 constexpr DWORD kHitCopy = 0x50000000;
 constexpr int kCursorGrip = 202;
 constexpr int kCursorGripDrag = 203;
-constexpr UINT_PTR kArrow = 0x7F00;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -120,7 +107,7 @@ int CFuncKeyGuide::init() {
     key.Init();
     key.SetQBButton(&m_satbFkg[i]);
     key.m_dwStyle = 0x2000000;
-    key.m_Button.colSingle = GetSysColor(kButtonText);
+    key.m_Button.colSingle = GetSysColor(COLOR_BTNTEXT);
   }
   m_bPainted = m_bAppBar = m_bVerticalBeforeDock = m_bVertical = 0;
   m_nDockSize = 23;
@@ -143,7 +130,7 @@ int CFuncKeyGuide::init() {
   tag_QBBUTTON maxMin = m_satbMaxMin[0];
   maxMin.pszBitmap = CPalette::ResizeBitmap2[2];
   m_btnMaxMin.SetQBButton(&maxMin);
-  m_btnMaxMin.m_Button.colSingle = GetSysColor(kButtonText);
+  m_btnMaxMin.m_Button.colSingle = GetSysColor(COLOR_BTNTEXT);
   m_btnMaxMin.m_dwStyle |= 0x2000000;
   m_btnResizeStart.Init(1);
   m_btnResizeStart.SetQBButton(m_satbResize);
@@ -573,7 +560,7 @@ int CFuncKeyGuide::cursorPaletteMaxMin(CQBButton* button) {
       Report(PltState.bAlwaysMax, 0);
     }
     m_bMaximize = 0;
-    if (m_hUIWnd) ::PostMessage(m_hUIWnd, kMenuQuery, kMenuItemState, kAlwaysMaxUnchecked);
+    if (m_hUIWnd) ::PostMessage(m_hUIWnd, kMsgPaletteRequest, kMenuItemState, kAlwaysMaxUnchecked);
     if (button) button->m_Button.pszBitmap = pictures[2];
   } else {
     if (lpShared_Common) PltState.bAlwaysMaxWork = 1;
@@ -667,7 +654,7 @@ void CFuncKeyGuide::setTaskBarModeToContext(HIMC context) {
 
 void CFuncKeyGuide::OpenFKGMenu() {
   if (m_pToolTip) m_pToolTip->Close();
-  if (m_hUIWnd) ::PostMessage(m_hUIWnd, kMenuQuery, kMenuOpen, 0);
+  if (m_hUIWnd) ::PostMessage(m_hUIWnd, kMsgPaletteRequest, kMenuOpen, 0);
 }
 
 int CFuncKeyGuide::getCursorButton(const POINT* point, CQBButton** button) {
@@ -776,8 +763,8 @@ LRESULT CFuncKeyGuide::CallUIWndProc(UINT command, UINT parameter, LPARAM data1,
 void CFuncKeyGuide::setCursor(int arrow) {
   LPCSTR id = nullptr;
   if (m_pPrevFocusBtn) m_pPrevFocusBtn->GetCursorID(&id);
-  if (!id && arrow) id = MAKEINTRESOURCEA(kArrow);
-  if (id == MAKEINTRESOURCEA(kArrow) && Background() == kPltTransparent) id = MAKEINTRESOURCEA(kCursorSeeThrough);
+  if (!id && arrow) id = IDC_ARROW;
+  if (id == IDC_ARROW && Background() == kPltTransparent) id = MAKEINTRESOURCEA(kCursorSeeThrough);
   if (!id) return;
   HCURSOR cursor = LoadCursorA(nullptr, id);
   if (!cursor) cursor = LoadCursorA(m_hInst, id);
@@ -928,7 +915,7 @@ void CFuncKeyGuide::OnLButtonUp(LPARAM lParam) {
           PltState.bAlwaysMaxWork = 0;
           Report(PltState.bAlwaysMax, 0);
         }
-        if (m_hUIWnd) ::PostMessage(m_hUIWnd, kMenuQuery, kMenuItemState, kAlwaysMaxUnchecked);
+        if (m_hUIWnd) ::PostMessage(m_hUIWnd, kMsgPaletteRequest, kMenuItemState, kAlwaysMaxUnchecked);
       } else {
         const LONG x = screen.x - m_ptDown.x - 1;
         const LONG y = screen.y - m_ptDown.y - 1;
@@ -1099,7 +1086,7 @@ void CFuncKeyGuide::OnNcPaint() {
     DeleteObject(lightPen);
     DeleteObject(darkPen);
   } else {
-    HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(kDarkShadow));
+    HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
     DrawUIFrame2(dc, 0x810000, 0, 0, 0, width, height, frame, frame, nullptr, 0, 0, nullptr);
     DeleteObject(frame);
   }

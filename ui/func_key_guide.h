@@ -11,16 +11,12 @@
 
 #include "common/win_type.h"
 #include "platform/win_define.h"
+#include "shell/win_ui_palette.h"
 #include "ui/palette_row.h"
 #include "ui/palette_wnd.h"
 #include "ui/qb_button.h"
 
 class CUIState;
-
-// The key table of one input state: four rows (no shift, Shift, Ctrl,
-// Shift and Ctrl) of fifteen function numbers (0xFFFF none).
-constexpr int kFKGRows = 4;
-constexpr int kFKGKeys = 15;
 
 class CFuncKeyGuide : public CUIPalWnd {
  public:

@@ -32,6 +32,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
 #include "ui/tray_icon.h"
+#include "shell/ime_entry.h"
 
 const char kQuibHomePage[] = "https://quib.example.org/";
 
@@ -45,20 +46,16 @@ constexpr DWORD kKindCandidates = 2;
 constexpr DWORD kKindComment = 0x100;
 constexpr DWORD kShowCodeText = 2;
 constexpr BYTE kAttrHighlighted = 19;
-constexpr LONG kVerticalEscapement = 2700;
 constexpr DWORD kRadicalInput = 9;
 constexpr int kMaxCells = 10;
 
-constexpr UINT_PTR kTimerFollow = 5;
+constexpr UINT_PTR kGuideFollowTimer = 5;
 constexpr UINT_PTR kTimerRepeatFirst = 6;
 constexpr UINT_PTR kTimerRepeat = 7;
 constexpr UINT_PTR kTimerHot = 10;
 
-constexpr UINT kEscFunction = 0x820;
 constexpr UINT kEscSelectCell = 0x82B;
 constexpr UINT kEscCodeKind = 0x81B;
-constexpr UINT kFirstValueEscape = 0x810;
-constexpr UINT kLastValueEscape = 0x849;
 constexpr DWORD kFuncCellCommit = 0xF5;
 constexpr DWORD kFuncCodeKind = 0x6A;
 constexpr DWORD kFuncPrevGroup = 0x71;
@@ -459,15 +456,15 @@ void OnTimer(HWND guide, UINT_PTR id) {
         KillTimer(guide, kTimerRepeatFirst);
         g.repeatTimer = SetTimer(guide, kTimerRepeat, 50, nullptr) ? kTimerRepeat : 0;
       }
-      EscapeFromGuide(guide, kEscFunction, over == kGuidePrevGroup ? kFuncPrevGroup : kFuncNextGroup);
+      EscapeFromGuide(guide, kEscapeRunFunction, over == kGuidePrevGroup ? kFuncPrevGroup : kFuncNextGroup);
     } else {
       KillTimer(guide, id);
       g.repeatTimer = 0;
     }
     return;
   }
-  if (id == kTimerFollow) {
-    KillTimer(guide, kTimerFollow);
+  if (id == kGuideFollowTimer) {
+    KillTimer(guide, kGuideFollowTimer);
     g.followTimer = 0;
   } else if (id == kTimerHot) {
     POINT cursor{};
@@ -608,7 +605,7 @@ void LeftRelease(HWND guide) {
   const int item = static_cast<int>(Long(guide, kGuideLongPressed));
   SetLong(guide, kGuideLongPressed, 0);
   if (IsCell(item) || item == kGuidePreview) {
-    EscapeFromGuide(guide, kEscFunction, kFuncCellCommit);
+    EscapeFromGuide(guide, kEscapeRunFunction, kFuncCellCommit);
     return;
   }
   switch (item) {
@@ -628,12 +625,12 @@ void LeftRelease(HWND guide) {
       break;
     case kGuideCodeKind:
       DrawItemOnWindow(guide, item, 0);
-      EscapeFromGuide(guide, kEscFunction, kFuncCodeKind);
+      EscapeFromGuide(guide, kEscapeRunFunction, kFuncCodeKind);
       break;
     case kGuidePrevGroup:
     case kGuideNextGroup:
       DrawItemOnWindow(guide, item, 0);
-      EscapeFromGuide(guide, kEscFunction, item == kGuidePrevGroup ? kFuncPrevGroup : kFuncNextGroup);
+      EscapeFromGuide(guide, kEscapeRunFunction, item == kGuidePrevGroup ? kFuncPrevGroup : kFuncNextGroup);
       break;
     case kGuideMenuButton: {
       DrawItemOnWindow(guide, item, 0);
@@ -1005,7 +1002,7 @@ LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(window, message, wParam, lParam);
     }
     case WM_WINDOWPOSCHANGING:
-      if (!GuideState.bFixed) g.followTimer = SetTimer(window, kTimerFollow, 50, nullptr) ? kTimerFollow : 0;
+      if (!GuideState.bFixed) g.followTimer = SetTimer(window, kGuideFollowTimer, 50, nullptr) ? kGuideFollowTimer : 0;
       return 0;
     case WM_WINDOWPOSCHANGED:
       FollowCheck(window);

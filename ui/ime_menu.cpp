@@ -34,6 +34,7 @@
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_window_services.h"
+#include "shell/ime_entry.h"
 
 // The run-time texts (ui/ime_menu_tables.cpp).
 extern WCHAR g_wzPunctuation[2][kPunctuationUnits];
@@ -54,8 +55,6 @@ constexpr size_t kMenuStyleChanged = 85892;
 constexpr size_t kDicSetTitleWidth = 1280 + 68;
 constexpr size_t kZorvetTitleWidth = 1280 + 72;
 // The common block's disabled-function table: one word per function.
-constexpr size_t kDisabledFunctions = 37656;
-constexpr int kFunctionWords = 512;
 
 constexpr int kFuncMenus = 34;       // every menu of the input method
 constexpr int kFuncCompMenu = 85;    // the composition menu
@@ -74,12 +73,11 @@ constexpr int kItemTextBytes = 79;
 constexpr int kTrayItemId = 128;
 
 // The escapes the row handlers send to their input context.
-constexpr UINT kEscapeFunction = 0x820;
 constexpr UINT kEscapeCharPalette = 0xE74;
 constexpr UINT kEscapeClickPalette = 0xE67;
 
 bool FunctionDisabled(int function) {
-  if (lpShared_Common == nullptr || function < 0 || function >= kFunctionWords) return false;
+  if (lpShared_Common == nullptr || function < 0 || function >= kDisabledFunctionWords) return false;
   return SharedField<DWORD>(lpShared_Common, kDisabledFunctions + 4 * static_cast<size_t>(function)) != 0;
 }
 
@@ -434,11 +432,11 @@ void ChooseStyle(_tagUIEXTRA* block, int style) {
   if (current <= 0) return;
   if (current != style) SetSharedField<INT>(lpShared, kMenuStyleChanged, 1);
   SetSharedField<INT>(lpShared, kMenuStyleWord, style);
-  EscapeWord(block, kEscapeFunction, kFuncMenus);
+  EscapeWord(block, kEscapeRunFunction, kFuncMenus);
 }
 
 void CharacterType(_tagUIEXTRA* block, DWORD function) {
-  EscapeWord(block, kEscapeFunction, function);
+  EscapeWord(block, kEscapeRunFunction, function);
   SetDBCS(block);
 }
 

@@ -44,6 +44,7 @@
 #include "ui/ui_window_services.h"
 #include "ui/ui_wnd.h"
 #include "ui/word_del_dlg.h"
+#include "ui/ui_settings.h"
 
 int MyIsIMEMessage(UINT message) {
   return (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) ||
@@ -85,16 +86,9 @@ namespace {
 
 // Saving what lies under the window (the layer keeps no such bits; the
 // class says so all the same).
-constexpr UINT kSaveBits = 0x0800;
-constexpr UINT kClassStyle = CS_IME | kSaveBits | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+constexpr UINT kSavingClassStyle = CS_IME | CS_SAVEBITS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 constexpr UINT kCompStrClassStyle = CS_IME | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 constexpr int kWindowExtraBytes = 40;
-constexpr UINT kMsgCompletionTip = 1137;
-// Settings: the mode tip at the caret, raising the composition's windows.
-constexpr size_t kSettingCaretModeTip = 364;
-constexpr size_t kSettingZOrder = 16;
-// Setting: a changed composition paints its windows at once.
-constexpr size_t kSettingCompUpdate = 24;
 
 struct UIClass {
   const char* name;
@@ -102,10 +96,10 @@ struct UIClass {
   UINT style;
 };
 
-const UIClass kUIClasses[] = {{cszUIClassName, QUIBWndProc, kClassStyle},
+const UIClass kUIClasses[] = {{cszUIClassName, QUIBWndProc, kSavingClassStyle},
                               {cszCompStrClassName, CompStrWndProc, kCompStrClassStyle},
-                              {cszGuideClassName, GuideWndProc, kClassStyle},
-                              {cszScrollClassName, ScrollWndProc, kClassStyle}};
+                              {cszGuideClassName, GuideWndProc, kSavingClassStyle},
+                              {cszScrollClassName, ScrollWndProc, kSavingClassStyle}};
 
 bool Register(const UIClass& c) {
   WNDCLASSEXA wc{};

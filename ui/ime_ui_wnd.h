@@ -29,6 +29,9 @@ int UIInit();
 // Removes the classes and the process-wide tips.
 void UIDeInit();
 LRESULT QUIBWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The window's message that shows the completion tip (wParam: whether it
+// follows the caret).
+constexpr UINT kMsgCompletionTip = 1137;
 // A per-profile setting by its field in the profile's settings, as the
 // profile reader copied them into the shared block (0 without one).
 DWORD UISetting(size_t field);

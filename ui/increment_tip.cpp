@@ -32,6 +32,8 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
+#include "shell/ime_entry.h"
+#include "shell/qb_menu_row.h"
 
 using quibtext::IsHighSurrogate;
 using quibtext::IsLowSurrogate;
@@ -54,8 +56,6 @@ enum : int {
   kRowDrmShow = 9,
   kRowDrmHide = 10,
 };
-constexpr int kShown = 1;
-constexpr int kRemoved = -2;
 
 tagQBMENU MenuRow(const char16_t* text, QBMENUHANDLER handler, int function, int state) {
   tagQBMENU row{};
@@ -70,15 +70,13 @@ tagQBMENU MenuRow(const char16_t* text, QBMENUHANDLER handler, int function, int
 const char kWindowProperty[] = "IncrementTip";
 constexpr UINT_PTR kDrmTimer = 2;
 constexpr UINT kDrmDelayMs = 50;
-// The input method's function escape, and the function that takes the
-// comment window away.
-constexpr UINT kFunctionEscape = 0x820;
+// The function that takes the comment window away.
 constexpr LONG_PTR kCommentOffFunction = 95;
 // The engine state of a session whose list the reference window reads.
 constexpr short kListQuibStatus = 7;
 // The reference window as the tips make it: a pop-up of the comment class
 // whose bits are saved, shown without a task-bar button.
-constexpr UINT_PTR kHoverTimer = 10;
+constexpr UINT_PTR kIncrementHoverTimer = 10;
 constexpr UINT kHoverMs = 100;
 // The function whose name the menu button's tip shows.
 constexpr int kMenuButtonFunction = 86;
@@ -86,7 +84,6 @@ constexpr int kDragSlack = 2;
 // The scroll bar's notifications to its owner.
 constexpr UINT kScrollNotifyV = 1629;
 constexpr UINT kScrollNotifyH = 1630;
-constexpr UINT kScrollMask = 0x17;
 constexpr UINT kTopNoMove = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
 COLORREF Palette(int named) { return static_cast<COLORREF>(CUIColor::QuibColorToRGB(static_cast<QBCOL>(named))); }
@@ -141,17 +138,17 @@ void HandOverResult(CDrmIF* drm, int count, int selected, const WCHAR* keyword) 
 }  // namespace
 
 tagQBMENU IncrMenuTbl[kIncrMenuRows] = {
-    MenuRow(u"表示位置を固定(&X)", SelMenu_IncreFixPos, -1, kShown),
-    MenuRow(u"拡大表示(&Z)", SelMenu_IncreExpand, -1, kShown),
-    MenuRow(u"推測候補モード終了(&I)", QBMenuRunsFunction(), 156, kShown),
-    MenuRow(nullptr, nullptr, -1, kShown),
-    MenuRow(u"英字候補Aa展開(&W)", QBMenuRunsFunction(), 66, kShown),
-    MenuRow(u"推測候補絞り込み(&Q)", nullptr, -1, kShown),
-    MenuRow(nullptr, nullptr, -1, kRemoved),
-    MenuRow(u"同音語用例表示(&H)", QBMenuRunsFunction(), 94, kRemoved),
-    MenuRow(u"同音語用例非表示(&C)", QBMenuRunsFunction(), 95, kRemoved),
-    MenuRow(u"電子辞典表示(&H)", QBMenuRunsFunction(), 94, kRemoved),
-    MenuRow(u"電子辞典非表示(&C)", QBMenuRunsFunction(), 95, kRemoved),
+    MenuRow(u"表示位置を固定(&X)", SelMenu_IncreFixPos, -1, kMenuRowEnabled),
+    MenuRow(u"拡大表示(&Z)", SelMenu_IncreExpand, -1, kMenuRowEnabled),
+    MenuRow(u"推測候補モード終了(&I)", QBMenuRunsFunction(), 156, kMenuRowEnabled),
+    MenuRow(nullptr, nullptr, -1, kMenuRowEnabled),
+    MenuRow(u"英字候補Aa展開(&W)", QBMenuRunsFunction(), 66, kMenuRowEnabled),
+    MenuRow(u"推測候補絞り込み(&Q)", nullptr, -1, kMenuRowEnabled),
+    MenuRow(nullptr, nullptr, -1, kMenuRowRemoved),
+    MenuRow(u"同音語用例表示(&H)", QBMenuRunsFunction(), 94, kMenuRowRemoved),
+    MenuRow(u"同音語用例非表示(&C)", QBMenuRunsFunction(), 95, kMenuRowRemoved),
+    MenuRow(u"電子辞典表示(&H)", QBMenuRunsFunction(), 94, kMenuRowRemoved),
+    MenuRow(u"電子辞典非表示(&C)", QBMenuRunsFunction(), 95, kMenuRowRemoved),
     MenuRow(nullptr, nullptr, kQBMenuEnd, 0),
 };
 
@@ -563,7 +560,7 @@ void CIncrementTip::Draw(HDC dc, RECT& rect) {
     if (m_pScrollBar) {
       SCROLLINFO info{};
       info.cbSize = sizeof info;
-      info.fMask = kScrollMask;
+      info.fMask = SIF_ALL;
       info.nMax = (m_nCount + m_nPageSize - 1) / m_nPageSize;
       info.nPage = 1;
       info.nPos = m_nPageStart / m_nPageSize;
@@ -745,7 +742,7 @@ void CIncrementTip::showScrollBar(int show, int repaint) {
       m_pScrollBar->Create(m_bVertical ? 0 : 1, &r, m_hWnd, m_bVertical ? 0 : 1, 0);
       SCROLLINFO info{};
       info.cbSize = sizeof info;
-      info.fMask = kScrollMask;
+      info.fMask = SIF_ALL;
       info.nMax = 1;
       info.nPage = 1;
       m_pScrollBar->SetScrollInfo(&info, 0);
@@ -829,7 +826,7 @@ BOOL CIncrementTip::WndProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       OnCreate();
       break;
     case WM_DESTROY:
-      if (m_nHoverTimer) ::KillTimer(m_hWnd, kHoverTimer);
+      if (m_nHoverTimer) ::KillTimer(m_hWnd, kIncrementHoverTimer);
       m_nHoverTimer = 0;
       m_nHoverArea = kAreaNone;
       break;
@@ -885,7 +882,7 @@ int CIncrementTip::OnSetCursor(HWND window, UINT, UINT mouseMessage) {
           m_pHoverTip->SetFuncNo(kMenuButtonFunction);
           m_pHoverTip->Open(m_hInst, m_hWnd, nullptr, &button, 0, nullptr);
         }
-        if (!m_nHoverTimer) m_nHoverTimer = ::SetTimer(m_hWnd, kHoverTimer, kHoverMs, nullptr) ? kHoverTimer : 0;
+        if (!m_nHoverTimer) m_nHoverTimer = ::SetTimer(m_hWnd, kIncrementHoverTimer, kHoverMs, nullptr) ? kIncrementHoverTimer : 0;
       } else if (m_pHoverTip) {
         m_pHoverTip->Close();
       }
@@ -983,7 +980,7 @@ void CIncrementTip::OnTimer(UINT id, LPARAM lParam) {
     if (!window->IsDrmMode()) ::InvalidateRect(window->m_hWnd, nullptr, TRUE);
     return;
   }
-  if (id == kHoverTimer) {
+  if (id == kIncrementHoverTimer) {
     POINT p{};
     ::GetCursorPos(&p);
     ::ScreenToClient(m_hWnd, &p);
@@ -992,7 +989,7 @@ void CIncrementTip::OnTimer(UINT id, LPARAM lParam) {
     if (area == kAreaMenuButton) {
       m_nHoverArea = kAreaMenuButton;
     } else {
-      ::KillTimer(m_hWnd, kHoverTimer);
+      ::KillTimer(m_hWnd, kIncrementHoverTimer);
       m_nHoverTimer = 0;
       m_nHoverArea = kAreaNone;
     }
@@ -1041,7 +1038,7 @@ int CIncrementTip::createNarrowKohoMenu(HIMC) {
     auto* copy = new char16_t[texts[i].size() + 1];
     std::copy(texts[i].begin(), texts[i].end(), copy);
     copy[texts[i].size()] = 0;
-    table[i] = MenuRow(texts[i].empty() ? nullptr : copy, SelMenu_IncreNarrow, -1, kShown);
+    table[i] = MenuRow(texts[i].empty() ? nullptr : copy, SelMenu_IncreNarrow, -1, kMenuRowEnabled);
     if (texts[i].empty()) {
       delete[] copy;
       table[i].pszText = u"";
@@ -1049,7 +1046,7 @@ int CIncrementTip::createNarrowKohoMenu(HIMC) {
     table[i].fChecked = static_cast<int>(i) == marked ? 1 : 0;
     table[i].nDefState = 1;
   }
-  table[texts.size()] = MenuRow(nullptr, nullptr, kQBMenuEnd, kRemoved);
+  table[texts.size()] = MenuRow(nullptr, nullptr, kQBMenuEnd, kMenuRowRemoved);
   table[texts.size()].nCommand = kQBMenuEnd;
   g_pNarrowKohoMenu = table;
   return static_cast<int>(texts.size());
@@ -1094,13 +1091,13 @@ void CIncrementTip::NarrowKoho(ULONG choice) {
 void CIncrementTip::PrepareMenu() {
   IncrMenuTbl[kRowFixPos].fChecked = m_bFixed ? 1 : 0;
   IncrMenuTbl[kRowExpand].fChecked = IsExpand() ? 1 : 0;
-  for (int row = kRowEndMode; row <= kRowDrmHide; ++row) IncrMenuTbl[row].nState = kRemoved;
+  for (int row = kRowEndMode; row <= kRowDrmHide; ++row) IncrMenuTbl[row].nState = kMenuRowRemoved;
   if (!m_bRestrictedMenu) {
-    IncrMenuTbl[kRowEndMode].nState = IncrMenuTbl[kRowSeparator1].nState = IncrMenuTbl[kRowAlphabet].nState = kShown;
+    IncrMenuTbl[kRowEndMode].nState = IncrMenuTbl[kRowSeparator1].nState = IncrMenuTbl[kRowAlphabet].nState = kMenuRowEnabled;
     IncrMenuTbl[kRowNarrow].pSubMenu = nullptr;
     const int entries = createNarrowKohoMenu(Context());
     if (entries >= 1) {
-      IncrMenuTbl[kRowNarrow].nState = kShown;
+      IncrMenuTbl[kRowNarrow].nState = kMenuRowEnabled;
       IncrMenuTbl[kRowNarrow].pSubMenu = g_pNarrowKohoMenu;
     }
     PrepareDrmRows();
@@ -1112,8 +1109,8 @@ void CIncrementTip::PrepareDrmRows() {
   if (!IsDrmWindowEnable() || !block) return;
   HIMC context = Context();
   if (block->pDrmWnd && block->pDrmWnd->IsWindow() && block->pDrmWnd->IsWindowVisible()) {
-    IncrMenuTbl[kRowSeparator2].nState = kShown;
-    IncrMenuTbl[block->pDrmWnd->IsDrmMode() ? kRowDrmHide : kRowUsageHide].nState = kShown;
+    IncrMenuTbl[kRowSeparator2].nState = kMenuRowEnabled;
+    IncrMenuTbl[block->pDrmWnd->IsDrmMode() ? kRowDrmHide : kRowUsageHide].nState = kMenuRowEnabled;
     return;
   }
   CBywayCandidateStr candidate;
@@ -1127,9 +1124,9 @@ void CIncrementTip::PrepareDrmRows() {
     examples = held && !held->empty();
   }
   if (ids && examples) {
-    IncrMenuTbl[kRowSeparator2].nState = IncrMenuTbl[kRowUsageShow].nState = kShown;
+    IncrMenuTbl[kRowSeparator2].nState = IncrMenuTbl[kRowUsageShow].nState = kMenuRowEnabled;
   } else if (isDrtEnabled(context)) {
-    IncrMenuTbl[kRowSeparator2].nState = IncrMenuTbl[kRowDrmShow].nState = kShown;
+    IncrMenuTbl[kRowSeparator2].nState = IncrMenuTbl[kRowDrmShow].nState = kMenuRowEnabled;
   }
 }
 
@@ -1161,7 +1158,7 @@ void CIncrementTip::SelectPopupMenu(ULONG item, _tagUIEXTRA* block) {
     // the main table's shown rows before it.
     int before = 0;
     for (int row = 0; row < kIncrMenuRows && !IncrMenuTbl[row].pSubMenu; ++row) {
-      if (IncrMenuTbl[row].nState != kRemoved && IncrMenuTbl[row].nFunc != kQBMenuEnd) ++before;
+      if (IncrMenuTbl[row].nState != kMenuRowRemoved && IncrMenuTbl[row].nFunc != kQBMenuEnd) ++before;
     }
     NarrowKoho(static_cast<ULONG>(block->nMenuIndex - before));
   }
@@ -1238,7 +1235,7 @@ void CIncrementTip::Update() {
   if (count != m_nCount && OwnDrmWnd()) {
     // Another list: the comment window goes until it is asked for again.
     if (HIMC context = Context()) {
-      ImmEscapeA(GetKeyboardLayout(0), context, kFunctionEscape, reinterpret_cast<LPVOID>(kCommentOffFunction));
+      ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction, reinterpret_cast<LPVOID>(kCommentOffFunction));
     }
   } else if (selection != m_nSelect) {
     updateDrmWindow();

@@ -23,22 +23,21 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "shell/ui_services.h"
+#include "ui/ui_settings.h"
+#include "ui/ui_wnd.h"
+#include "ui/qb_button.h"
 
 char CInfoTip::m_szFontName[33] = {};
 int CInfoTip::m_bUserFontName = 0;
 int CInfoTipMulti::m_bDrmFromTips = 0;
 
 bool CInfoTipMulti::IsDrmWindowEnable() const {
-  // Setting: the homonyms' usage examples shown.
-  constexpr size_t kSettingUsageExamples = 412;
   return lpShared ? UISetting(kSettingUsageExamples) != 0 : m_bDrmFromTips != 0;
 }
 
 namespace {
 
-constexpr UINT kMsgRunFunc = 0x502;
 constexpr UINT kMsgTipExpanded = 0x48C;
-constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 // The reference window needs this much room beside the tip.
 constexpr int kDrmRoom = 149;
 constexpr DWORD kDrmWndStyle = 0x88800000;
@@ -90,7 +89,7 @@ void CInfoTip::setPrevPos(const POINT& point) {
     m_ptPrevClient = point;
     ScreenToClient(m_hClientWnd, &m_ptPrevClient);
   } else {
-    m_ptPrevClient = POINT{kUnset, kUnset};
+    m_ptPrevClient = POINT{kPosUnset, kPosUnset};
   }
 }
 
@@ -251,8 +250,8 @@ void CInfoTip::Close() {
   m_bShown = 0;
   init_data();
   m_bExpand = 0;
-  m_ptPrev = POINT{kUnset, kUnset};
-  m_ptPrevClient = POINT{kUnset, kUnset};
+  m_ptPrev = POINT{kPosUnset, kPosUnset};
+  m_ptPrevClient = POINT{kPosUnset, kPosUnset};
 }
 
 // ---------------------------------------------------------------------------
@@ -473,7 +472,7 @@ int CInfoTipMulti::OnLButtonUp(UINT) {
   const int line = getCursorDataIndex();
   if (line >= 0) {
     selectCursor(static_cast<ULONG>(line));
-    PostMessage(m_hParent, kMsgRunFunc, static_cast<WPARAM>(static_cast<LONG_PTR>(m_nKeyFuncNo)), 0);
+    PostMessage(m_hParent, kMsgPaletteRunFunc, static_cast<WPARAM>(static_cast<LONG_PTR>(m_nKeyFuncNo)), 0);
   } else {
     selectCursor(m_nCursor);
   }

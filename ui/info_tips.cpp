@@ -26,6 +26,8 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
+#include "ui/ui_settings.h"
+#include "ui/ucs_text.h"
 
 CInfoTipMulti* g_pInfoTip = nullptr;
 CSpellToolTip* g_pExplainTip = nullptr;
@@ -34,10 +36,6 @@ DWORD g_dwAssociateCode = 0;
 
 namespace {
 
-constexpr LONG kVerticalEscapement = 2700;
-// "ツールチップ候補フォント拡張": tips take the context's font.
-constexpr size_t kSettingTipFontOfContext = 912;
-constexpr DWORD kInitLogFont = 0x08;
 // The system's information icon.
 const char* const kIconInformation = MAKEINTRESOURCEA(32516);
 constexpr int kFuncExplain = 224;
@@ -49,8 +47,6 @@ constexpr int kTipHideMs = 5000;
 constexpr int kAssociatePopupMs = 2150;
 constexpr UINT kLongResultDelayMs = 50;
 constexpr BYTE kEnterKey = 0x0D;
-constexpr int kInputStatusConverting = 3;
-constexpr int kInputStatusCandidates = 4;
 
 bool LiveVisible(HWND window) { return window && IsWindow(window) && IsWindowVisible(window); }
 
@@ -98,7 +94,7 @@ std::u16string Wide(const std::string& name) {
 
 void ApplyContextFont(CInfoTipMulti* tip, LPINPUTCONTEXT input) {
   if (!UISetting(kSettingTipFontOfContext)) return;
-  if (input && (input->fdwInit & kInitLogFont)) {
+  if (input && (input->fdwInit & INIT_LOGFONT)) {
     LOGFONTA font = input->lfFont.A;
     if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
     tip->SetTipFont(&font);

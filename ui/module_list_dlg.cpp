@@ -25,7 +25,7 @@ const char kViewClass[] = "QUIB20ModuleListView";
 constexpr int kDialogWidth = 560;
 constexpr int kDialogHeight = 380;
 constexpr int kTabHeight = 26;
-constexpr int kMargin = 10;
+constexpr int kDialogMargin = 10;
 constexpr int kCellPadding = 6;
 
 std::string Narrow(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
@@ -152,12 +152,12 @@ void RegisterTemplate() {
   RegisterClassExA(&wc);  // it may be there already
   static const std::string caption = Narrow(u"QUIB モジュールリスト"), ok = "OK", cancel = Narrow(u"キャンセル");
   static const quibwin::DialogControl controls[] = {
-      {kViewClass, "", kModuleListView, WS_BORDER, kMargin, kMargin + kTabHeight, kDialogWidth - 2 * kMargin,
-       kDialogHeight - 3 * kMargin - kTabHeight - 24},
-      {"BUTTON", ok.c_str(), IDOK, quibwin::kButtonDefault | WS_TABSTOP, kDialogWidth - 2 * kMargin - 2 * 80,
-       kDialogHeight - kMargin - 24, 80, 24},
-      {"BUTTON", cancel.c_str(), IDCANCEL, quibwin::kButtonPush | WS_TABSTOP, kDialogWidth - kMargin - 80,
-       kDialogHeight - kMargin - 24, 80, 24},
+      {kViewClass, "", kModuleListView, WS_BORDER, kDialogMargin, kDialogMargin + kTabHeight, kDialogWidth - 2 * kDialogMargin,
+       kDialogHeight - 3 * kDialogMargin - kTabHeight - 24},
+      {"BUTTON", ok.c_str(), IDOK, quibwin::kButtonDefault | WS_TABSTOP, kDialogWidth - 2 * kDialogMargin - 2 * 80,
+       kDialogHeight - kDialogMargin - 24, 80, 24},
+      {"BUTTON", cancel.c_str(), IDCANCEL, quibwin::kButtonPush | WS_TABSTOP, kDialogWidth - kDialogMargin - 80,
+       kDialogHeight - kDialogMargin - 24, 80, 24},
   };
   static const quibwin::DialogTemplate made{kTemplateName, caption.c_str(), kDialogWidth, kDialogHeight, controls,
                                             sizeof controls / sizeof controls[0]};
@@ -167,7 +167,7 @@ void RegisterTemplate() {
 void InitDialog(HWND dialog) {
   DialogState& state = State();
   state.tabs = std::make_unique<CMyTabCtrl>(reinterpret_cast<HINSTANCE>(GetWindowLongA(dialog, GWLP_HINSTANCE)));
-  const RECT strip{kMargin, kMargin, kDialogWidth - kMargin, kMargin + kTabHeight};
+  const RECT strip{kDialogMargin, kDialogMargin, kDialogWidth - kDialogMargin, kDialogMargin + kTabHeight};
   if (HWND tabs = state.tabs->Create(dialog, &strip, 3)) {
     SetWindowLongA(tabs, GWL_ID, kModuleListTabs);
     const char16_t* names[3] = {u"プログラムリスト", u"動作環境", u"コンテンツリスト"};

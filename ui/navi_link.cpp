@@ -21,19 +21,14 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
+#include "ui/ui_settings.h"
+#include "common/quibce_protocol.h"
 
 const char kNaviModule[] = "quibnv.so";
 const char kClipboardManagerProgram[] = "QUIB20CB.EXE";
 const char kClipboardManagerClass[] = "QUIB20ClipBoardManager";
 
 namespace {
-
-// Per-profile settings: the caret tip, its detailed form, the delay before
-// it after a composition change, and translucent palettes.
-constexpr size_t kSettingCaretTip = 364;
-constexpr size_t kSettingCaretTipDetail = 400;
-constexpr size_t kSettingCaretTipDelay = 548;
-constexpr size_t kSettingTranslucent = 484;
 
 // The private escapes the trigger asks.
 constexpr UINT kEscModeStatus = 0x845;
@@ -45,7 +40,6 @@ constexpr UINT kEscCharAttribute = 0x92F;
 constexpr UINT kEscIncremental = 0x9EF;
 constexpr UINT kEscSheetInput = 0xC50;
 constexpr UINT kEscCaretTipMode = 0xE52;
-constexpr WORD kQuery = 0xFFFF;
 
 // The status-window button the navigation tip points at, and the tip's
 // styles.
@@ -113,15 +107,15 @@ bool Entry(HMODULE module, const char* name, T* out) {
 int AskWord(HIMC context, UINT code) {
   if (!context) return -1;
   QUIBCEPACKET packet{};
-  packet.wArg[0] = kQuery;
+  packet.wArg[0] = QUIBCE_ARG_QUERY;
   if (ImmEscapeA(GetKeyboardLayout(0), context, code, &packet) == 0) return -1;
-  return packet.wArg[0] == kQuery ? -1 : packet.wArg[0];
+  return packet.wArg[0] == QUIBCE_ARG_QUERY ? -1 : packet.wArg[0];
 }
 // The escapes that answer in the packet's first 32 bits; 0 when they fail.
 DWORD AskDword(HIMC context, UINT code) {
   if (!context) return 0;
   QUIBCEPACKET packet{};
-  packet.wArg[0] = kQuery;
+  packet.wArg[0] = QUIBCE_ARG_QUERY;
   if (ImmEscapeA(GetKeyboardLayout(0), context, code, &packet) == 0) return 0;
   DWORD answer = 0;
   std::memcpy(&answer, &packet, sizeof answer);
@@ -130,14 +124,14 @@ DWORD AskDword(HIMC context, UINT code) {
 WORD AskShort(HIMC context, UINT code) {
   if (!context) return 0;
   QUIBCEPACKET packet{};
-  packet.wArg[0] = kQuery;
+  packet.wArg[0] = QUIBCE_ARG_QUERY;
   if (ImmEscapeA(GetKeyboardLayout(0), context, code, &packet) == 0) return 0;
   WORD answer = 0;
   std::memcpy(&answer, &packet, sizeof answer);
   return answer;
 }
 
-bool CaretTipOn() { return UISetting(kSettingCaretTip) != 0; }
+bool CaretTipOn() { return UISetting(kSettingCaretModeTip) != 0; }
 // The context's own caret-tip mode: 0 keeps the tip away.
 bool CaretTipAllowed(HIMC context) { return AskWord(context, kEscCaretTipMode) != 0; }
 
@@ -291,7 +285,7 @@ void ShowCaretTipWindow(HWND uiWindow, DWORD flags) {
   LockedContext locked(context);
   if (!block || !locked.info || !locked.info->bCtxActive) return;
   DWORD style = 0x201;
-  if (UISetting(kSettingCaretTipDetail)) {
+  if (UISetting(kSettingCaretModeDetail)) {
     if (flags & 5) {
       style = 0x222;
     } else if ((flags & 2) && AskShort(context, kEscShiftWatch) != 0) {

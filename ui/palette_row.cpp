@@ -11,8 +11,6 @@ COLORREF CPalette::m_colText = 0;
 
 namespace {
 
-constexpr int kButtonText = 18;
-
 CQBButton* NoItem(void*, int) { return nullptr; }
 
 }  // namespace
@@ -22,8 +20,8 @@ CPalette::CPalette() : m_pfnAt(NoItem) {
   m_qbScrollR.SetQBButton(m_satbScrollR);
   m_qbScrollL.Init(1);
   m_qbScrollL.SetQBButton(m_satbScrollL);
-  m_qbScrollR.m_Button.colSingle = GetSysColor(kButtonText);
-  m_qbScrollL.m_Button.colSingle = GetSysColor(kButtonText);
+  m_qbScrollR.m_Button.colSingle = GetSysColor(COLOR_BTNTEXT);
+  m_qbScrollL.m_Button.colSingle = GetSysColor(COLOR_BTNTEXT);
   // Shown only once scroll mode asks for them.
   m_qbScrollR.ShowButton(0);
   m_qbScrollL.ShowButton(0);

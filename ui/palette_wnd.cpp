@@ -19,24 +19,19 @@
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_settings.h"
+#include "ui/ucs_text.h"
+#include "ui/qb_button.h"
 
 COLORREF CUIPalWnd::m_colBk1 = 0xC0C0C0;
 COLORREF CUIPalWnd::m_colText = 0;
 
 namespace {
 
-// Per-profile settings of the palettes.
-constexpr size_t kSettingBackground = 392;
-constexpr size_t kSettingGradation = 452;
-constexpr size_t kSettingTranslucent = 484;
-constexpr size_t kSettingAlpha = 488;
-
 // Each picture path of the block holds at most this many bytes.
 constexpr size_t kImagePathSize = 260;
 
 constexpr UINT kAppBarCallback = 1246;
-constexpr UINT kMenuQuery = 1153;
-constexpr int kVerticalEscapement = 2700;
 constexpr int kButtonHighlight = 20;
 constexpr int kButtonShadow = 16;
 
@@ -416,7 +411,7 @@ int CUIPalWnd::setAppBarEdge(int asker, int edge, int thickness) {
 
 int CUIPalWnd::isMenuOpen(int onlyAsk) {
   if (!m_hUIWnd || !::IsWindow(m_hUIWnd)) return 0;
-  return ::SendMessageA(m_hUIWnd, kMenuQuery, 0, onlyAsk ? 1 : 0) > 0;
+  return ::SendMessageA(m_hUIWnd, kMsgPaletteRequest, 0, onlyAsk ? 1 : 0) > 0;
 }
 
 int CUIPalWnd::SetLayered() {

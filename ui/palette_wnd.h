@@ -30,7 +30,23 @@ struct _AppBarData {
 enum PaletteBackground { kPltPlain = 0, kPltGradation = 1, kPltSkeleton = 2, kPltTransparent = 3, kPltImage = 4 };
 
 // A palette position nobody stored yet passes every conversion unchanged.
-constexpr LONG kPalettePosUnset = static_cast<LONG>(0x80000000u);
+constexpr LONG kPalettePosUnset = kPosUnset;
+
+// Commands of the palettes' CallUIWndProc.
+enum : UINT {
+  kPaletteVertical = 1,
+  kPaletteDock = 5,
+  kPaletteDocked = 6,
+  kPaletteSetBar = 8,  // take a bar's rectangle
+  kPaletteOneLine = 13,
+  kPaletteShow = 14,        // parameter SW_SHOWNOACTIVATE shows, 0 hides
+  kPaletteAppearance = 15,  // parameter 0 the colours, 2 the window region, 4 the fixed mode's colour
+  kPaletteTable = 17,
+  kPaletteMakeSubWindows = 18,
+  kPaletteSubWindow = 19,  // names the background windows (1 the first, 0 the second)
+  kPaletteLink = 20,
+  kPaletteButtonRect = 21,  // finds the function button under a point
+};
 
 class CUIPalWnd : public CUIWnd {
  public:

@@ -18,12 +18,9 @@ namespace {
 // The tables' on/off marker (the status commands' toggle of the same name
 // takes a context).
 constexpr QBBUTTONHANDLER kOnOff = SetKanjiONOFF;
-constexpr DWORD kMaskAnd = 0x8800C6;  // SRCAND
-constexpr DWORD kImageOr = 0xEE0086;  // SRCPAINT
 constexpr int kHighlight = 13;
 constexpr int kShadow = 16;
 constexpr int kFace = 15;
-constexpr int kDarkShadow = 21;
 
 COLORREF Sys(int index, int level) { return static_cast<COLORREF>(CUIColor(index, level).GetColor()); }
 COLORREF Fixed(COLORREF colour, int level) {
@@ -208,12 +205,12 @@ void CQBButton::DrawBtnBitmap(HDC dc, HDC memory, const RECT* rect, int centre, 
     }
     if (!m_Button.fDisable) DeleteObject(brush);
   } else {
-    BitBlt(dc, x, y, w, h, memory, 0, 0, kMaskAnd);
-    BitBlt(dc, x, y, w, h, memory, cell, 0, kImageOr);
+    BitBlt(dc, x, y, w, h, memory, 0, 0, SRCAND);
+    BitBlt(dc, x, y, w, h, memory, cell, 0, SRCPAINT);
   }
   if (mask) {
-    BitBlt(mask, x, y, w, h, memory, 0, 0, kMaskAnd);
-    if (m_Button.fDisable) BitBlt(mask, x + 1, y + 1, w, h, memory, 0, 0, kMaskAnd);
+    BitBlt(mask, x, y, w, h, memory, 0, 0, SRCAND);
+    if (m_Button.fDisable) BitBlt(mask, x + 1, y + 1, w, h, memory, 0, 0, SRCAND);
   }
   SelectObject(memory, old);
   DeleteObject(bitmap);
@@ -650,7 +647,7 @@ int CQBButtonResize::Draw(int, HDC dc, HDC, int, HPEN, HBRUSH brush, int state, 
   if (m_bGrad) {
     Separator(dc, line, m_bVertical);
   } else {
-    HBRUSH dark = CreateSolidBrush(Sys(kDarkShadow, 0));
+    HBRUSH dark = CreateSolidBrush(Sys(COLOR_3DDKSHADOW, 0));
     FillRect(dc, &line, dark);
     DeleteObject(dark);
   }

@@ -8,6 +8,7 @@
 
 #include "platform/core/dual_string.h"
 #include "platform/win_menu.h"
+#include "shell/ime_entry.h"
 #include "shell/qb_menu_row.h"
 #include "ui/ucs_text.h"
 
@@ -17,7 +18,7 @@ constexpr UINT kMsgMenuClosed = 1281;
 constexpr UINT kMsgRunMenuFunc = 1282;
 
 // The escape that runs a menu command in the input method.
-constexpr UINT kEscapeMenuCommand = 0x820;
+constexpr UINT kEscapeMenuCommand = kEscapeRunFunction;
 // The command that starts the proof-reading add-in instead.
 constexpr int kMenuProofAddIn = 256;
 

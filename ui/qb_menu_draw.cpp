@@ -12,12 +12,10 @@
 #include "shell/menu_keys.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_placement.h"
+#include "platform/ucs_width.h"
 
 namespace {
 
-constexpr DWORD kMaskAnd = 0x8800C6;   // SRCAND
-constexpr DWORD kImageOr = 0xEE0086;   // SRCPAINT
-constexpr char16_t kIdeographicSpace = u'\u3000';
 constexpr char16_t kHalfDot = u'\uFF65';
 constexpr char16_t kMiddleDot = u'\u30FB';
 
@@ -402,7 +400,7 @@ void CQBMenu::DrawCheckBitmap(HDC dc, int x, int y, int selected, int checkKind)
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, mark);
   if ((text & 0xFFFFFF) == 0) {
-    BitBlt(dc, x + offset, y + offset, size, size, memory, 0, 0, kMaskAnd);
+    BitBlt(dc, x + offset, y + offset, size, size, memory, 0, 0, SRCAND);
   } else {
     // A light text colour: the mark painted in that colour where it is dark.
     HBRUSH brush = GetSysColorBrush(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
@@ -434,8 +432,8 @@ void CQBMenu::DrawMenuBitmap(HDC dc, int x, int y, HBITMAP bitmap) {
   const int offset = std::max(0, (std::max(m_nCheckSize, 16) - size) / 2);
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(dc, x + offset, y + offset, size, size, memory, 0, 0, kMaskAnd);
-  BitBlt(dc, x + offset, y + offset, size, size, memory, size, 0, kImageOr);
+  BitBlt(dc, x + offset, y + offset, size, size, memory, 0, 0, SRCAND);
+  BitBlt(dc, x + offset, y + offset, size, size, memory, size, 0, SRCPAINT);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

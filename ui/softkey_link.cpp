@@ -20,6 +20,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_services.h"
+#include "ui/ui_settings.h"
 
 const char kSoftkeyModule[] = "quibsk.so";
 const char kTegakiModule[] = "quibhw.so";
@@ -28,8 +29,6 @@ int bSoftKbdAllOpen = 0;
 namespace {
 
 constexpr BYTE kNoSheet = 255;
-// The per-profile setting of translucent palettes.
-constexpr size_t kSettingTranslucent = 484;
 constexpr LONG kLayered = 0x80000;
 
 typedef HWND (*SkOpen)(HWND owner, BYTE sheet);

@@ -39,37 +39,16 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "shell/ui_services.h"
+#include "ui/ui_settings.h"
 
 namespace {
 
-// Per-profile settings of the palette.
-constexpr size_t kSettingButtonSize = 76;
-constexpr size_t kSettingButtonCount = 80;
-constexpr size_t kSettingButtonRow = 84;
-constexpr size_t kSettingGreyUnusable = 396;
-constexpr size_t kSettingTrayOff = 420;
-constexpr size_t kSettingBackColour1 = 456;
-constexpr size_t kSettingBackColour2 = 460;
-constexpr size_t kSettingTextColour = 464;
-constexpr size_t kSettingModeButtons = 560;
-constexpr size_t kSettingAutoMax = 448;
-constexpr size_t kSettingToolTips = 340;
-constexpr size_t kSettingGradation = 452;
-constexpr size_t kSettingTranslucent = 484;
-constexpr size_t kSettingAlpha = 488;
-constexpr size_t kSettingIndicator = 864;
 // The input defaults among the open parameters.
 constexpr size_t kOpenParm = 3156;
 constexpr size_t kOpenKanaInput = kOpenParm + 32;
 constexpr size_t kOpenCharKind = kOpenParm + 33;
 constexpr size_t kOpenConvMode = kOpenParm + 36;
-// The common block's table of switched-off functions.
-constexpr size_t kDisabledFunctions = 37656;
 
-constexpr int kButtonText = 18;
-// The system's sizing cursors across and along the palette.
-constexpr int kCursorSizeWE = 32644;
-constexpr int kCursorSizeNS = 32645;
 constexpr int kFuncFixedAtEnd = 105;
 
 const char* const CharBitmap2[] = {"BMBtn1", "BMBtn2", "BMBtn3", "BMBtn4", "BMBtn5", "BMBTN5_1", "BMBTN5_2"};
@@ -163,7 +142,7 @@ CUIState::CUIState() {
   std::fill(std::begin(m_aFuncNo), std::end(m_aFuncNo), -1);
   CUIWnd::m_colBk = CUIColor(15, -3).GetColor();
   m_colBk1 = CUIColor(15, 90).GetColor();
-  m_colText = GetSysColor(kButtonText);
+  m_colText = GetSysColor(COLOR_BTNTEXT);
 }
 
 CUIState::~CUIState() {
@@ -189,14 +168,14 @@ int CUIState::init() {
   m_btnGrip.SetQBButton(m_satbGrip);
   tag_QBBUTTON close = m_satbClose[0];
   close.pszBitmap = CPalette::ResizeBitmap2[0];
-  if (Setting(kSettingTrayOff)) close.nFuncNo = -1;
+  if (Setting(kSettingNoTray)) close.nFuncNo = -1;
   m_btnClose.Init();
   m_btnClose.SetQBButton(&close);
   tag_QBBUTTON maxMin = m_satbMaxMin[0];
   maxMin.pszBitmap = CPalette::ResizeBitmap2[1];
   m_btnMaxMin.Init(0);
   m_btnMaxMin.SetQBButton(&maxMin);
-  m_btnClose.m_Button.colSingle = m_btnMaxMin.m_Button.colSingle = GetSysColor(kButtonText);
+  m_btnClose.m_Button.colSingle = m_btnMaxMin.m_Button.colSingle = GetSysColor(COLOR_BTNTEXT);
   m_btnResizeStart.Init(1);
   m_btnResizeStart.SetQBButton(m_satbResize);
   m_btnResizeEnd.Init(0);
@@ -1312,7 +1291,7 @@ int CUIState::showStatus(int show, int async) {
   }
   if (m_bAnimateTray) {
     POINT tray{};
-    if (!Setting(kSettingTrayOff) && FindTrayIconPos(&tray)) {
+    if (!Setting(kSettingNoTray) && FindTrayIconPos(&tray)) {
       RECT window{};
       GetWindowRect(&window);
       const RECT icon{tray.x, tray.y, tray.x, tray.y};
@@ -1655,7 +1634,7 @@ void CUIState::setCursor(int wantDefault) {
   if ((wantDefault && !id) || id == IDC_ARROW) {
     id = Background() == kPltTransparent ? MAKEINTRESOURCEA(kCursorSeeThrough) : IDC_ARROW;
   }
-  if (m_dwHitArea == kHitSplitter) id = MAKEINTRESOURCEA(m_bVertical ? kCursorSizeNS : kCursorSizeWE);
+  if (m_dwHitArea == kHitSplitter) id = MAKEINTRESOURCEA(m_bVertical ? OCR_SIZENS : OCR_SIZEWE);
   if (!id) return;
   HCURSOR cursor = LoadCursorA(nullptr, id);
   if (!cursor) cursor = LoadCursorA(m_hInst, id);
@@ -1834,7 +1813,7 @@ void CUIState::OnLButtonUp(LPARAM lParam) {
         cursorPaletteMaxMin(pushed);
         CheckPaletteStateChanged(1);
       } else if (pushed == &m_btnClose) {
-        if (!Setting(kSettingTrayOff)) {
+        if (!Setting(kSettingNoTray)) {
           // The first time, the user is asked; a recorded tray mode skips
           // the question.
           if (lpShared_Common && lpShared_Common->dwTrayMode) {

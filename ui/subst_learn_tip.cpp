@@ -18,6 +18,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_settings.h"
 
 CConjectureTip* g_pSubstLearnTip = nullptr;
 BYTE* g_lpEngShared = nullptr;
@@ -25,12 +26,9 @@ UINT g_uTransEngResultMessage = 0;
 
 namespace {
 
-constexpr int kNotationMax = 20;
+constexpr int kTipNotationMax = 20;
 constexpr int kNotationHead = 15;
 constexpr int kNotationTail = 2;
-// "ツールチップ候補フォント拡張": tips take the context's font.
-constexpr size_t kSettingTipFontOfContext = 912;
-constexpr DWORD kInitLogFont = 0x08;
 
 // Characters of a UTF-16 text: a surrogate pair is one.
 std::vector<std::u16string> Characters(const WCHAR* text) {
@@ -64,7 +62,7 @@ std::u16string SubstLearnTipText(const char* reading, const WCHAR* notation) {
   }
   text += u"から【";
   const std::vector<std::u16string> chars = Characters(notation);
-  if (static_cast<int>(chars.size()) > kNotationMax) {
+  if (static_cast<int>(chars.size()) > kTipNotationMax) {
     for (int i = 0; i < kNotationHead; ++i) text += chars[static_cast<size_t>(i)];
     text += u"…";
     for (size_t i = chars.size() - kNotationTail; i < chars.size(); ++i) text += chars[i];
@@ -122,7 +120,7 @@ void SetSubstLearnInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   tip->SetAutoDelay(0);
   tip->SetStrW(SubstLearnTipText(info->szSubstReading, info->wzSubstNotation).c_str());
   if (UISetting(kSettingTipFontOfContext)) {
-    if (input->fdwInit & kInitLogFont) {
+    if (input->fdwInit & INIT_LOGFONT) {
       LOGFONTA font = input->lfFont.A;
       if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
       tip->SetTipFont(&font);

@@ -5,12 +5,6 @@
 #include "platform/core/shared_data.h"
 #include "platform/win_api.h"
 
-namespace {
-
-constexpr int kColourRecords = 40;
-
-}  // namespace
-
 void ReflectSysPalette() {
   if (!lpShared) return;
   for (int i = 0; i < kColourRecords; ++i) {

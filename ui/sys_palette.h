@@ -9,5 +9,7 @@
 // (SetSysPaletteReflector, platform/core/prof_setting.h) and runs it when
 // the system's colours change.
 void ReflectSysPalette();
+// The colour records of the per-profile tables.
+constexpr int kColourRecords = 40;
 
 #endif  // QUIB_UI_SYS_PALETTE_H

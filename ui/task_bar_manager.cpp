@@ -9,10 +9,10 @@
 #include "ui/status_wnd.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_placement.h"
+#include "ui/qb_button.h"
 
 namespace {
 
-constexpr UINT kMenuQuery = 1153;
 constexpr WPARAM kStartTrayManager = 5;
 constexpr UINT kAnswerWait = 5000;
 
@@ -123,7 +123,7 @@ void CTaskBarManager::Forget(const CUIPalWnd* palette) {
 int CTaskBarManager::InitTrayIcon() {
   TrayState& tray = Tray();
   if (!tray.hWndTrayManager && !tray.bShutdown && tray.hWndTrayOwner && IsWindow(tray.hWndTrayOwner)) {
-    SendMessageA(tray.hWndTrayOwner, kMenuQuery, kStartTrayManager, 0);
+    SendMessageA(tray.hWndTrayOwner, kMsgPaletteRequest, kStartTrayManager, 0);
   }
   return ManagerLive() ? 1 : 0;
 }

@@ -22,6 +22,7 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_services.h"
+#include "ui/ui_settings.h"
 
 namespace {
 
@@ -30,9 +31,6 @@ constexpr WCHAR kLineFeed = 0x0A;
 constexpr WCHAR kReturn = 0x0D;
 // The engine is told that a delivery is over.
 constexpr unsigned kReqTextPaletteDone = 162;
-// The settings that add the fixed-form entry and the greeting collection.
-constexpr size_t kSettingFixedForm = 896;
-constexpr size_t kSettingGreeting = 900;
 constexpr int kResultDirect = 6;
 
 bool Printable(WCHAR unit) { return unit >= 0x20; }

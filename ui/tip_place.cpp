@@ -18,6 +18,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_services.h"
+#include "ui/ui_settings.h"
 
 namespace {
 
@@ -39,9 +40,6 @@ RECT OnScreen(LONG x, LONG y, LONG w, LONG h) {
   AdjustWindowPos(&p, SIZE{w, h});
   return RECT{p.x, p.y, p.x + w, p.y + h};
 }
-
-// "推測変換候補の入力位置強制表示": 0 no, 1 yes, 2 compatibility.
-constexpr size_t kSettingTipAtInput = 424;
 
 POINT CaretCorner(const RECT& c, bool vertical, int other) {
   if (vertical) return POINT{other ? c.right : c.left, c.top};

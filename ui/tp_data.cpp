@@ -7,6 +7,7 @@
 #include "platform/core/user_file.h"
 #include "platform/windows.h"
 #include "ui/tp_data_file.h"
+#include "common/nsio.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ const char kFixedFile[] = "quibtp.tpf";
 const char kUserBackup[] = "quibtpu.t$$";
 const char kFixedBackup[] = "quibtpf.t$$";
 constexpr WCHAR kTagMark = 0x1F;
-constexpr NSIO_FLAG kFileFlag = 2;
 
 // The system's own fixed tags, used while no fixed-tag file loads.
 const char16_t* const kFixedTagNames[] = {u"名前",     u"メールアドレス", u"部署・所属",
@@ -27,7 +27,7 @@ bool CopyWhole(const std::string& from, const std::string& to, NSIO_MNG* mng) {
   std::vector<BYTE> bytes;
   if (!CTPDataFile::ReadFileBytes(from, mng, &bytes)) return false;
   HANDLE out = CreateFile(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, mng,
-                          kFileFlag);
+                          NSIO_FLAG_CORE_FILE);
   if (out == INVALID_HANDLE_VALUE || !out) return false;
   DWORD written = 0;
   const bool ok = bytes.empty() ||

@@ -4,11 +4,11 @@
 
 #include "platform/core/user_file.h"
 #include "platform/windows.h"
+#include "common/nsio.h"
 
 namespace {
 
 const char kMarker[16] = "qbtxt data file";
-constexpr NSIO_FLAG kFileFlag = 2;
 constexpr DWORD kMarkerSize = 64;
 
 // The sections' limits, as on reading.
@@ -16,7 +16,7 @@ constexpr DWORD kMaxTags = 20;
 
 HANDLE Open(const std::string& path, DWORD access, DWORD disposition, NSIO_MNG* mng) {
   return CreateFile(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS,
-                    nullptr, mng, kFileFlag);
+                    nullptr, mng, NSIO_FLAG_CORE_FILE);
 }
 
 bool Valid(HANDLE file) { return file != INVALID_HANDLE_VALUE && file != nullptr; }

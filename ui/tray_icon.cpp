@@ -21,6 +21,7 @@
 #include "ui/softkey_link.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_settings.h"
 
 UITRAYICON uiTrayIcon[kTrayIcons + 1] = {
     {101, 0, nullptr},
@@ -55,8 +56,6 @@ namespace {
 
 constexpr int kKeyPlain = 24;
 constexpr int kKeyOff = 23;
-// The per-profile setting that keeps the icon out of the notification area.
-constexpr size_t kSettingNoTray = 420;
 // This library as the keyboard layout names it.
 const char kMyImeFileName[] = "quibx3core.so";
 const char kTrayManagerProgram[] = "QUIB20MN.EXE";

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr char kModuleName[] = "MVTEX.DLL";
-constexpr LONG kVerticalEscapement = 2700;
-constexpr UINT kNoBestFit = 0x400;  // WC_NO_BEST_FIT_CHARS
 
 struct Entries {
   PFN_TXICreateDC createDC;
@@ -217,12 +215,12 @@ int GdiExtentW(HUCSDC context, LPCWSTR text, int count, SIZE* size) {
 template <typename Narrow, typename Wide>
 int ThroughNarrow(LPCWSTR text, int count, Narrow narrow, Wide wide) {
   BOOL defaulted = 0;
-  const int length = WideCharToMultiByte(CP_ACP, kNoBestFit, text, count, nullptr, 0, nullptr, &defaulted);
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, count, nullptr, 0, nullptr, &defaulted);
   if (defaulted) return wide();
   if (length < 1) return 0;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(length) + 1]);
   if (!buffer) return 0;
-  const int written = WideCharToMultiByte(CP_ACP, kNoBestFit, text, count, buffer.get(), length, nullptr, nullptr);
+  const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, count, buffer.get(), length, nullptr, nullptr);
   if (written <= 0) return 0;
   buffer[static_cast<size_t>(written)] = 0;
   return narrow(buffer.get(), written);
@@ -567,9 +565,9 @@ void UCSGetMvSpecialFont(WCHAR* unitMark, WCHAR* japanesePunctuation, WCHAR* wes
       E().getMorvFont(kinds[i], &record);
       // The face name at byte 28 in UTF-16: at most 38 units fit the
       // record, and the copy takes at most 32 of them.
-      constexpr size_t kFaceBytes = sizeof record - offsetof(LOGFONTA, lfFaceName);
-      WCHAR face[kFaceBytes / sizeof(WCHAR) + 1] = {};
-      std::memcpy(face, reinterpret_cast<const BYTE*>(&record) + offsetof(LOGFONTA, lfFaceName), kFaceBytes);
+      constexpr size_t kFaceTailBytes = sizeof record - offsetof(LOGFONTA, lfFaceName);
+      WCHAR face[kFaceTailBytes / sizeof(WCHAR) + 1] = {};
+      std::memcpy(face, reinterpret_cast<const BYTE*>(&record) + offsetof(LOGFONTA, lfFaceName), kFaceTailBytes);
       wcsncpy(outputs[i], face, kFaceUnits);
       outputs[i][kFaceUnits - 1] = 0;
     }

@@ -22,6 +22,10 @@
 #include "platform/win_define.h"
 #include "shell/ui_services.h"
 
+// The escapement (tenths of a degree) of a font written down the page, as
+// contexts and windows mark their vertical fonts.
+constexpr LONG kVerticalEscapement = 2700;
+
 // The layer's 104-byte font record: the narrow font description in its
 // first 60 bytes (character set at byte 23, face name from byte 28), then
 // the layer's own fields.

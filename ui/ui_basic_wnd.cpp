@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kArrow = 32512, kSizeNWSE = 32642, kSizeNESW = 32643, kSizeWE = 32644, kSizeNS = 32645;
 constexpr LONG kNeverPlaced = static_cast<LONG>(0x80000000);
 
 }  // namespace
@@ -98,7 +97,7 @@ void CUIBasicWnd::updateCursor(POINT pt) {
   GetWindowRect(&w);
   const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
   const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
-  m_nCursorID = kArrow;
+  m_nCursorID = OCR_NORMAL;
   m_nGrabX = m_nGrabY = 0;
   if (!m_bSizing) {
     m_nSizeEdges = 0;
@@ -134,21 +133,21 @@ void CUIBasicWnd::updateCursor(POINT pt) {
 
 int UISizeCursorForEdges(DWORD edges, int otherwise) {
   const bool right = edges & UIBW_EDGE_RIGHT, left = edges & UIBW_EDGE_LEFT;
-  if (edges & UIBW_EDGE_TOP) return right ? kSizeNESW : left ? kSizeNWSE : kSizeNS;
-  if (edges & UIBW_EDGE_BOTTOM) return right ? kSizeNWSE : left ? kSizeNESW : kSizeNS;
-  if (right || left) return kSizeWE;
+  if (edges & UIBW_EDGE_TOP) return right ? OCR_SIZENESW : left ? OCR_SIZENWSE : OCR_SIZENS;
+  if (edges & UIBW_EDGE_BOTTOM) return right ? OCR_SIZENWSE : left ? OCR_SIZENESW : OCR_SIZENS;
+  if (right || left) return OCR_SIZEWE;
   return otherwise;
 }
 
 void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int cursorId) {
-  if (cursorId != kSizeNS) {
+  if (cursorId != OCR_SIZENS) {
     if (edges & UIBW_EDGE_RIGHT) {
       frame->right = std::max<LONG>(frame->left + minimum.cx, to.x);
     } else {
       frame->left = std::min<LONG>(frame->right - minimum.cx, to.x);
     }
   }
-  if (cursorId != kSizeWE) {
+  if (cursorId != OCR_SIZEWE) {
     if (edges & UIBW_EDGE_BOTTOM) {
       frame->bottom = std::max<LONG>(frame->top + minimum.cy, to.y);
     } else {
@@ -258,7 +257,7 @@ int CUIBasicWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
       updateCursor(c);
       int area = getMousePosFromPt(c);
       if (area != UIBW_AREA_CLOSE) {
-        if (m_nCursorID != kArrow) {
+        if (m_nCursorID != OCR_NORMAL) {
           m_rcTrack = m_rcDragStartWindow;
           m_bSizing = 1;
           Outline();

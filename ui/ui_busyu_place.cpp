@@ -14,12 +14,10 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_wnd.h"
 
 namespace {
 
-constexpr LONG kUnset = static_cast<LONG>(0x80000000);
-constexpr int kArrow = 32512;
-constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
 constexpr DWORD kContentsArea = 34;
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -37,7 +35,7 @@ BOOL CBusyuWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
   if (m_pToolTip) m_pToolTip->Close();
   if (m_pFirstTip) m_pFirstTip->Close();
   const bool dragging = m_nPressArea == 101 && m_bTracking;
-  const bool saved = m_ptSaved.x != kUnset && m_ptSaved.y != kUnset && !dragging && !m_bSizing;
+  const bool saved = m_ptSaved.x != kPosUnset && m_ptSaved.y != kPosUnset && !dragging && !m_bSizing;
   RECT owner{};
   if (m_hUIWnd) ::GetWindowRect(m_hUIWnd, &owner);
   POINT p = saved ? POINT{m_bVertical ? m_ptSaved.x - cx : m_ptSaved.x, m_ptSaved.y} : POINT{x, y};
@@ -133,7 +131,7 @@ int CBusyuWnd::CompleteDragMove() {
 }
 
 void CBusyuWnd::updateCursor(POINT point) {
-  m_nCursorID = kArrow;
+  m_nCursorID = OCR_NORMAL;
   m_nGrabX = m_nGrabY = 0;
   if (!m_bSizing) {
     RECT w{};
@@ -187,7 +185,7 @@ int CBusyuWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
         ShowWindow(SW_HIDE);
         dropBitmap();
         const int w = m_nContentWidth + l + r, h = m_nContentHeight + t + b;
-        SizeOutline(m_nSizeEdges & kEdgeLeft, m_nSizeEdges & kEdgeTop, w, h);
+        SizeOutline(m_nSizeEdges & UIBW_EDGE_LEFT, m_nSizeEdges & UIBW_EDGE_TOP, w, h);
         m_nPageCount = m_nTopRow = m_nRowCount = m_nVisibleRows = 0;
         if (tag_BusyuWndStatus* stored = StoredSize()) {
           CheckBusyuWndStatusChanged(stored->Size[0] != w || stored->Size[1] != h ? 1 : 0);

@@ -49,7 +49,7 @@ const char16_t kMsgSelect[] = u"部首を選んでください。";
 const char16_t kMsgNone[] = u"該当する部首がありません。";
 const char16_t kStrokes[] = u"画：";
 
-constexpr UINT_PTR kHoverTimer = 10;
+constexpr UINT_PTR kRadicalHoverTimer = 10;
 constexpr int kFnTabTip = 266;
 // The tips of the maximise button (258 to maximise, 267 to go back) and of
 // a radical cell (the first cell's number plus the radical's).
@@ -685,7 +685,7 @@ int CBusyuWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
         dropBitmap();
         invalidateList();
         if (m_nHoverTimer) ::KillTimer(m_hWnd, m_nHoverTimer);
-        m_nHoverTimer = radical > 0 ? ::SetTimer(m_hWnd, kHoverTimer, 100, nullptr) : 0;
+        m_nHoverTimer = radical > 0 ? ::SetTimer(m_hWnd, kRadicalHoverTimer, 100, nullptr) : 0;
       }
       updateCursor(cursor);
       return 1;

@@ -34,6 +34,8 @@
 #include "ui/ui_scroll_panel.h"
 #include "ui/ui_text.h"
 #include "ui/homonym_wnd.h"
+#include "ui/ui_settings.h"
+#include "shell/ime_entry.h"
 
 namespace {
 
@@ -70,17 +72,12 @@ enum : int {
   kFnSortTail = 143,
   kFnSwitchList = 246,
 };
-constexpr UINT kEscapeFunction = 0x820;
 constexpr UINT kEscapeReading = 0x831;
 constexpr UINT kEscapeRadicalExpanded = 0x83C;
 constexpr UINT kEscapeSetRadicalExpanded = 0x83D;
 // Messages to the user-interface window: commit a place, run a function.
 constexpr UINT kUIMsgCommit = WM_USER + 139;   // 1163
 constexpr UINT kUIMsgFunction = WM_USER + 144;  // 1168
-
-enum : int { kRemoved = -2, kGreyed = 0, kEnabled = 1 };
-// The setting that shows the spelling state of an English list.
-constexpr size_t kSettingSpellTip = 468;
 
 const char16_t* const kListSwitch[] = {u"変換候補へ切替(&0)", u"スペルチェック候補へ切替(&0)", u"省入力候補へ切替(&0)"};
 
@@ -269,20 +266,20 @@ void CUICandWnd::DetermineCandidate(int place) {
 }
 
 void CUICandWnd::SelectKoho0() {
-  if (HWND ui = UIWindow()) ::PostMessage(ui, kUIMsgFunction, kEscapeFunction, kFnSwitchList);
+  if (HWND ui = UIWindow()) ::PostMessage(ui, kUIMsgFunction, kEscapeRunFunction, kFnSwitchList);
 }
 
 void CUICandWnd::closeList() {
   HWND ui = UIWindow();
   if (!ui) return;
-  ::PostMessage(ui, kUIMsgFunction, kEscapeFunction, kFnCloseList);
-  if (m_nListKind == CANDKIND_ALL) ::PostMessage(ui, kUIMsgFunction, kEscapeFunction, kFnCloseAll);
+  ::PostMessage(ui, kUIMsgFunction, kEscapeRunFunction, kFnCloseList);
+  if (m_nListKind == CANDKIND_ALL) ::PostMessage(ui, kUIMsgFunction, kEscapeRunFunction, kFnCloseAll);
 }
 
 int CUICandWnd::SortCandidate(int kind) {
   static const int functions[] = {kFnSortHead, kFnSortTail, kFnSortRadical, kFnSpellCase};
   if (kind < 0 || kind > 3) return 0;
-  return Escape(m_hContext, kEscapeFunction, functions[kind]) ? 1 : 0;
+  return Escape(m_hContext, kEscapeRunFunction, functions[kind]) ? 1 : 0;
 }
 
 HWND CUICandWnd::UIWindow() const {
@@ -577,11 +574,11 @@ void CUICandWnd::setCandMenuTbl(int) {
   t[19].fChecked = fixed ? 1 : 0;
   t[20].fChecked = IsCandExpandState(m_hContext) ? 1 : 0;
   setListRows(t, state, 21, 9);
-  for (int row = 24; row <= 26; ++row) SetRow(t[row], kRemoved);
-  for (int row = 13; row <= 17; ++row) SetRow(t[row], kRemoved);
+  for (int row = 24; row <= 26; ++row) SetRow(t[row], kMenuRowRemoved);
+  for (int row = 13; row <= 17; ++row) SetRow(t[row], kMenuRowRemoved);
   _tagUIEXTRA* block = Block();
   if ((UISetting(412) && hasUsageComments()) || m_bRefComplete) {
-    SetRow(t[24], kGreyed);
+    SetRow(t[24], kMenuRowGreyed);
     SetRow(t[25], -1);
     const bool association = state == 4;
     if (block && block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) {
@@ -591,7 +588,7 @@ void CUICandWnd::setCandMenuTbl(int) {
       t[25].pszText = entry         ? u"電子辞典解説のコピー(&H)"
                       : association ? u"連想変換解説のコピー(&H)"
                                     : u"同音語用例文のコピー(&H)";
-      if (!block->pDrmWnd->UICmnt_CheckData()) SetRow(t[25], kRemoved);
+      if (!block->pDrmWnd->UICmnt_CheckData()) SetRow(t[25], kMenuRowRemoved);
       SetRow(t[26], -1,
              entry ? u"電子辞典解説非表示(&C)" : association ? u"連想変換解説非表示(&C)" : u"同音語用例非表示(&C)");
     } else {
@@ -607,37 +604,37 @@ void CUICandWnd::setCandMenuTbl(int) {
   DestroyDicSwitchMenu();
   t[27].pSubMenu = nullptr;
   if (CreateDicSwitchMenu(m_hWnd, m_hContext, block, 0, 1, 1, 1, nullptr) == -1) {
-    SetRow(t[27], kRemoved);
+    SetRow(t[27], kMenuRowRemoved);
   } else {
-    SetRow(t[27], kEnabled);
+    SetRow(t[27], kMenuRowEnabled);
     t[27].pSubMenu = g_pDicSwitchMenu;
   }
 }
 
 void CUICandWnd::setListRows(tagQBMENU* t, int state, int switchRow, int spellRow) {
-  SetRow(t[switchRow], kRemoved);
-  SetRow(t[switchRow + 1], kRemoved);
+  SetRow(t[switchRow], kMenuRowRemoved);
+  SetRow(t[switchRow + 1], kMenuRowRemoved);
   t[switchRow + 1].pszText = nullptr;
   int koho0Kind = 0;
   if (GetCandKoho0DecorationStatus(&koho0Kind)) {
-    SetRow(t[switchRow], kGreyed);
+    SetRow(t[switchRow], kMenuRowGreyed);
     const char16_t* text = state == 1 || state == 3 ? kListSwitch[0] : koho0Kind == 1 ? kListSwitch[1] : kListSwitch[2];
-    SetRow(t[switchRow + 1], kEnabled, text);
+    SetRow(t[switchRow + 1], kMenuRowEnabled, text);
   }
   const bool spelling = state == 3;
-  SetRow(t[spellRow], spelling ? kRemoved : kGreyed);
-  SetRow(t[spellRow + 1], spelling ? kRemoved : -1);
-  SetRow(t[spellRow + 2], spelling ? kRemoved : -1);
-  SetRow(t[switchRow + 2], kRemoved);
+  SetRow(t[spellRow], spelling ? kMenuRowRemoved : kMenuRowGreyed);
+  SetRow(t[spellRow + 1], spelling ? kMenuRowRemoved : -1);
+  SetRow(t[spellRow + 2], spelling ? kMenuRowRemoved : -1);
+  SetRow(t[switchRow + 2], kMenuRowRemoved);
   if (GetCandReYomiStatus()) {
-    SetRow(t[switchRow], kGreyed);
-    SetRow(t[switchRow + 2], kEnabled);
+    SetRow(t[switchRow], kMenuRowGreyed);
+    SetRow(t[switchRow + 2], kMenuRowEnabled);
   }
-  SetRow(t[spellRow + 3], !spelling && isBusyuEnable() ? -1 : kRemoved);
+  SetRow(t[spellRow + 3], !spelling && isBusyuEnable() ? -1 : kMenuRowRemoved);
   if (state == 1 || state == 3) {
     SetRow(t[spellRow - 1], -1, state == 1 ? u"英字省入力候補Aa展開(&W)" : u"スペルチェック候補Aa展開(&W)");
   } else {
-    SetRow(t[spellRow - 1], kRemoved);
+    SetRow(t[spellRow - 1], kMenuRowRemoved);
   }
 }
 
@@ -647,7 +644,7 @@ void CUICandWnd::setAllCandMenuTbl() {
   const int state = GetCandStatus(&decoration);
   t[22].fChecked = IsCandExpandState(m_hContext) ? 1 : 0;
   setListRows(t, state, 23, 12);
-  for (int row = 16; row <= 20; ++row) SetRow(t[row], GetCandSortStatus(2) ? -1 : kRemoved);
+  for (int row = 16; row <= 20; ++row) SetRow(t[row], GetCandSortStatus(2) ? -1 : kMenuRowRemoved);
 }
 
 bool CUICandWnd::hasUsageComments() {
@@ -703,11 +700,11 @@ int CUICandWnd::openSortMenu(int byLast, const POINT& point) {
   for (const auto& row : rows) {
     tagQBMENU r{};
     r.fMenuFlag = QBMS_UNICODE | QBMS_NOMNEMONIC;
-    r.nState = kEnabled;
+    r.nState = kMenuRowEnabled;
     r.nFunc = -1;
     r.pfnHandler = byLast ? SelMenu_SortCandListByTail : SelMenu_SortCandListByHead;
     r.pszText = row.first.c_str();
-    r.nDefState = kEnabled;
+    r.nDefState = kMenuRowEnabled;
     table.push_back(r);
     m_vSortIndex.push_back(row.second);
   }
@@ -727,7 +724,7 @@ int CUICandWnd::openSortMenu(int byLast, const POINT& point) {
 int CUICandWnd::SortCandListByChar(_tagUIEXTRA* block, int function) {
   if (!block || block->nMenuIndex < 0 || static_cast<size_t>(block->nMenuIndex) >= m_vSortIndex.size()) return 0;
   ImmNotifyIME(m_hContext, NI_SELECTCANDIDATESTR, 1, static_cast<DWORD>(m_vSortIndex[block->nMenuIndex]));
-  return Escape(m_hContext, kEscapeFunction, function) ? 1 : 0;
+  return Escape(m_hContext, kEscapeRunFunction, function) ? 1 : 0;
 }
 
 std::vector<std::u16string> CUICandWnd::readingMenuRows(const CANDIDATELIST* list, int* groups) {
@@ -777,11 +774,11 @@ int CUICandWnd::openReYomiMenu(const POINT& point) {
   for (const auto& text : rows) {
     tagQBMENU r{};
     r.fMenuFlag = QBMS_UNICODE;
-    r.nState = kEnabled;
+    r.nState = kMenuRowEnabled;
     r.nFunc = -1;
     r.pfnHandler = groups ? SelMenu_GroupSelect : SelMenu_YomiSelect;
     r.pszText = text.c_str();
-    r.nDefState = kEnabled;
+    r.nDefState = kMenuRowEnabled;
     table.push_back(r);
   }
   tagQBMENU end{};

@@ -25,16 +25,14 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/homonym_wnd.h"
+#include "ui/ui_settings.h"
 
 namespace {
 
-constexpr LONG kVerticalEscapement = 2700;
-constexpr size_t kSettingUsageExamples = 412;
-constexpr size_t kSettingReferenceAutoOpen = 416;
 // The reference search's refresh, and the wait for a result under the
 // cursor.
 constexpr UINT_PTR kRefTimer = 2;
-constexpr UINT_PTR kDelayTimer = 3;
+constexpr UINT_PTR kRefDelayTimer = 3;
 constexpr UINT kRefTimerMs = 50;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
@@ -397,8 +395,8 @@ int CUICandWnd::OnTimer(UINT wParam, LPARAM lParam) {
       InvalidateRect(nullptr, FALSE);
       if (block && block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) block->pDrmWnd->InvalidateRect(nullptr, FALSE);
     }
-  } else if (wParam == kDelayTimer && m_nDelayTimer) {
-    ::KillTimer(m_hWnd, kDelayTimer);
+  } else if (wParam == kRefDelayTimer && m_nDelayTimer) {
+    ::KillTimer(m_hWnd, kRefDelayTimer);
     m_nDelayTimer = 0;
     if (CreateHomonymWnd(nullptr) && block && block->pDrmWnd && !block->pDrmWnd->m_nLongDelayTimer &&
         !block->pDrmWnd->m_nShortDelayTimer) {
@@ -693,7 +691,7 @@ int CUICandWnd::decideReference(_tagUIEXTRA* block, const POINT* point) {
   if (!open) {
     if (drm && !found && drm->IsSearchThreadRunning()) {
       // The search has not reached the candidate yet: look again shortly.
-      if (!m_nDelayTimer) m_nDelayTimer = ::SetTimer(m_hWnd, kDelayTimer, kRefTimerMs, nullptr);
+      if (!m_nDelayTimer) m_nDelayTimer = ::SetTimer(m_hWnd, kRefDelayTimer, kRefTimerMs, nullptr);
     } else {
       closeReference(block);
     }

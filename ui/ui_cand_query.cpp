@@ -21,6 +21,8 @@
 #include "ui/ucs_text.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_panel.h"
+#include "ui/ui_settings.h"
+#include "common/fkey_assign.h"
 
 using quibtext::IsHighSurrogate;
 using quibtext::IsLowSurrogate;
@@ -36,14 +38,11 @@ enum : DWORD {
 // The longest candidate a list shows, by candidate state 0 (conversion),
 // 1 (input saving) and 2 (decision history); -1 for no limit.
 constexpr size_t kSettingMaxLength[3] = {56, 60, 64};
-constexpr size_t kSettingFixedFont = 480;
 
 // The key function that jumps to the next group.
 constexpr int kFnNextGroup = 118;
-constexpr WORD kNoKey = 0xFFFF;
 constexpr int kNextGroupUnknown = 0, kNextGroupKey = 1, kNextGroupNone = 255;
 
-constexpr LONG kVerticalEscapement = 2700;
 // ＭＳ 明朝 in the library's code page.
 const char kMincho[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";
 
@@ -58,9 +57,9 @@ int Units(const WCHAR* text) {
 int CUICandWnd::GetNextGroupIndex() {
   if (m_nNextGroupState == kNextGroupUnknown) {
     auto* engine = static_cast<CContext*>(GetAbsEngContext(m_hContext));
-    const WORD key = engine ? engine->GetAAJFromFKey(kFnNextGroup) : kNoKey;
+    const WORD key = engine ? engine->GetAAJFromFKey(kFnNextGroup) : static_cast<WORD>(FKEY_KEY_NONE);
     m_nNextGroupKey = static_cast<short>(key);
-    m_nNextGroupState = key != kNoKey ? kNextGroupKey : kNextGroupNone;
+    m_nNextGroupState = key != FKEY_KEY_NONE ? kNextGroupKey : kNextGroupNone;
   }
   if (m_nNextGroupState != kNextGroupKey) return -1;
   LockedAccessor lock(m_hContext, m_pAccessor);

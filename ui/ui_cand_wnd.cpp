@@ -26,6 +26,7 @@
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
 #include "ui/ui_text.h"
+#include "ui/ui_settings.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ enum : DWORD {
   kAllCandReYomi = 44,
 };
 
-// Settings of the candidate window (fields of the per-profile block).
-enum : size_t {
-  kSettingSizeMode = 44,       // 0 the composition's font, 1 standard, 2 enlarged
-  kSettingSizePercent = 48,    // enlarged size, percent of the base height
-  kSettingExpandPercent = 52,  // temporarily enlarged size, percent of the normal height
-  kSettingUsageExamples = 412,
-  kSettingFixedFont = 480,     // the list always in the default gothic face
-  kSettingSelectKeyMode = 496,  // 1: places are numbered by the select keys
-  kSettingSelectKeys = 500,     // ten virtual keys
-};
-
-constexpr LONG kVerticalEscapement = 2700;
 constexpr int kNoPoint = static_cast<int>(0x80000000);
 
 // The default faces of the text layer, in the library's code page.

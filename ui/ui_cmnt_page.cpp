@@ -20,16 +20,16 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_wnd.h"
+#include "platform/ucs_width.h"
 
 using quibtext::IsHighSurrogate;
 using quibtext::IsLowSurrogate;
 
 namespace {
 
-constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 const WCHAR kEllipsis[] = {0xFF65, 0xFF65, 0xFF65, 0};  // "･･･"
 constexpr int kEllipsisLength = 3;
-constexpr WCHAR kIdeographicSpace = 0x3000;
 constexpr WCHAR kLeadChar = 0x5408;
 
 bool HasHigh(const WCHAR* text, int length) {
@@ -70,7 +70,7 @@ bool SystemFace(const char* face) {
 
 }  // namespace
 
-bool CUICmntWnd::HasFixedPos() const { return m_ptFixed.x != kUnset || m_ptFixed.y != kUnset; }
+bool CUICmntWnd::HasFixedPos() const { return m_ptFixed.x != kPosUnset || m_ptFixed.y != kPosUnset; }
 
 COLORREF compute_color(COLORREF target, COLORREF text, COLORREF background) {
   COLORREF result = 0;

@@ -20,14 +20,12 @@
 #include "ui/ui_text.h"
 #include "ui/tip_place.h"
 #include "ui/homonym_wnd.h"
+#include "ui/ui_settings.h"
+#include "ui/ui_wnd.h"
 
 const char cszUICommentClassName[] = "QUIB20UIComment";
 
 namespace {
-
-constexpr int kArrow = 32512;
-constexpr LONG kUnset = static_cast<LONG>(0x80000000);
-constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
 
 // Panels of the tree the window looks up.
 enum : DWORD {
@@ -42,13 +40,9 @@ enum : DWORD {
 };
 // The function tip of the expand button.
 constexpr int kExpandFunction = 258;
-// Settings: the text-size mode (2 enlarged), its percent, and the percent
-// of the maximised text.
-constexpr size_t kSettingSizeMode = 44, kSettingSizePercent = 48, kSettingMaximizePercent = 52;
-
 const char kWindowProperty[] = "CUICmntWnd";
 
-bool Fixed(POINT p) { return p.x != kUnset || p.y != kUnset; }
+bool Fixed(POINT p) { return p.x != kPosUnset || p.y != kPosUnset; }
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -56,7 +50,7 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 
 CUICmntWnd::CUICmntWnd() {
   m_dwWndExtra2 = 1;  // full view
-  m_ptFixed = POINT{kUnset, kUnset};
+  m_ptFixed = POINT{kPosUnset, kPosUnset};
 }
 
 CUICmntWnd::~CUICmntWnd() {
@@ -65,7 +59,7 @@ CUICmntWnd::~CUICmntWnd() {
   delete m_pToolTip;
   m_pToolTip = nullptr;
   m_nSortState = 0;
-  m_ptFixed = POINT{kUnset, kUnset};
+  m_ptFixed = POINT{kPosUnset, kPosUnset};
   m_vPageStarts.clear();
   HWND server = GetSvrWnd();
   // The window goes first so that the class is free to go.
@@ -260,7 +254,7 @@ int CUICmntWnd::OnTimer(UINT wParam, LPARAM lParam) {
   if (!IsWindowVisible()) {
     HIMC context = GetContext();
     if (context) {
-      ImmEscapeA(GetKeyboardLayout(0), context, kCmntEscape,
+      ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction,
                  reinterpret_cast<LPVOID>(static_cast<LONG_PTR>(kCmntShowFunction)));
     }
   }
@@ -371,7 +365,7 @@ int CUICmntWnd::getMousePosFromPt(POINT screenPoint) {
 // The mouse: frame zones, presses, drags and releases.
 
 void CUICmntWnd::updateCursor(POINT point) {
-  m_nCursorID = kArrow;
+  m_nCursorID = OCR_NORMAL;
   m_nGrabX = m_nGrabY = 0;
   if (!m_bSizing) {
     RECT w{};
@@ -398,7 +392,7 @@ int CUICmntWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
       m_ptDragStart = cursor;
       updateCursor(cursor);
       int part = getMousePosFromPt(cursor);
-      if (m_nCursorID != kArrow) {
+      if (m_nCursorID != OCR_NORMAL) {
         m_rcDrag = m_rcDragStartWindow;
         m_bSizing = 1;
         DrawUIBorder(&m_rcDrag);
@@ -492,7 +486,7 @@ int CUICmntWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
         updateUICmnt(0);
         const int w = L + R + (m_bVertical ? m_nCrossExtent : m_nMainExtent);
         const int h = T + B + (m_bVertical ? m_nMainExtent : m_nCrossExtent);
-        SizeOutline(m_nSizeEdges & kEdgeLeft, m_nSizeEdges & kEdgeTop, w, h);
+        SizeOutline(m_nSizeEdges & UIBW_EDGE_LEFT, m_nSizeEdges & UIBW_EDGE_TOP, w, h);
         MoveWindow(&m_rcDrag, TRUE);
         ShowWindow(SW_SHOWNOACTIVATE);
       }
@@ -811,7 +805,7 @@ int CUICmntWnd::OnNotify(UINT wParam, LPARAM lParam) {
         break;
       case kGuideButton:
         if (HIMC context = GetContext()) {
-          ImmEscapeA(GetKeyboardLayout(0), context, kCmntEscape,
+          ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction,
                      reinterpret_cast<LPVOID>(static_cast<LONG_PTR>(kCmntShowFunction)));
         }
         break;
@@ -838,7 +832,7 @@ void CUICmntWnd::SetTextMaximize(int on, int redo) {
 int CUICmntWnd::getTextMagnification() {
   int percent = 100;
   if (UISetting(kSettingSizeMode) == 2) percent = static_cast<int>(UISetting(kSettingSizePercent));
-  if (m_bTextMaximize) percent = percent * static_cast<int>(UISetting(kSettingMaximizePercent)) / 100;
+  if (m_bTextMaximize) percent = percent * static_cast<int>(UISetting(kSettingExpandPercent)) / 100;
   return percent > 0 ? percent : 100;
 }
 

@@ -14,6 +14,7 @@
 #include "common/win_type.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_layout_wnd.h"
+#include "shell/ime_entry.h"
 
 class CCandAccessor;
 class CUIPanel;
@@ -39,9 +40,8 @@ enum : int {
 constexpr UINT kCmntMsgClose = WM_USER + 141;
 constexpr UINT kCmntMsgRClickMenu = WM_USER + 221;
 constexpr UINT kCmntMsgDropDown = WM_USER + 223;
-// The input method's escape and function asked when a delayed show finds
-// the window hidden (its owner lays it out and shows it).
-constexpr UINT kCmntEscape = 0x820;
+// The function asked when a delayed show finds the window hidden (its
+// owner lays it out and shows it).
 constexpr int kCmntShowFunction = 94;
 
 // A colour moved from `text` toward `target` by the distance of text and

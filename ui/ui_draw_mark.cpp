@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr DWORD kMaskAnd = 0x8800C6;   // SRCAND
-constexpr DWORD kImageOr = 0xEE0086;   // SRCPAINT
-
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -24,8 +21,8 @@ BOOL DrawMark(HDC dc, const std::string& name, int cell, int x, int y) {
   if (!bitmap) return 0;
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(dc, x, y, cell, cell, memory, 0, 0, kMaskAnd);
-  BitBlt(dc, x, y, cell, cell, memory, cell, 0, kImageOr);
+  BitBlt(dc, x, y, cell, cell, memory, 0, 0, SRCAND);
+  BitBlt(dc, x, y, cell, cell, memory, cell, 0, SRCPAINT);
   SelectObject(memory, old);
   DeleteDC(memory);
   DeleteObject(bitmap);

@@ -41,10 +41,6 @@ constexpr int kSyuusikeiRoom = 512;
 // The title bar's colours: the window text colour behind the window colour.
 constexpr int kTitleBarColour = 8;
 constexpr int kTitleTextColour = 5;
-constexpr int kRowInset = 6;
-constexpr int kRowSlack = 12;
-constexpr DWORD kMaskAnd = 0x8800C6;  // SRCAND
-constexpr DWORD kImageOr = 0xEE0086;  // SRCPAINT
 
 }  // namespace
 
@@ -261,8 +257,8 @@ SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, tag_ResourceInfo* resou
       HDC memory = CreateCompatibleDC(target);
       HGDIOBJ old = SelectObject(memory, picture);
       const int left = m_bVertical ? x - width : x;
-      BitBlt(target, left, y, width, height, memory, 0, 0, kMaskAnd);
-      BitBlt(target, left, y, width, height, memory, width, 0, kImageOr);
+      BitBlt(target, left, y, width, height, memory, 0, 0, SRCAND);
+      BitBlt(target, left, y, width, height, memory, width, 0, SRCPAINT);
       SelectObject(memory, old);
       DeleteDC(memory);
       placedResource(resource, left, y);

@@ -20,13 +20,13 @@
 #include "ui/locked_context.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
+#include "ce/edit_state.h"
 
 int g_bForceOpenDrm = 0;
 
 namespace {
 
 // The engine state of a session whose candidate list is up.
-constexpr short kCandidateListState = 7;
 
 const char kTextToDrm[] = "電子辞典に切替";
 const char kTextToHomonym[] = "同音語用例に切替";
@@ -118,7 +118,7 @@ int CUIDrmWnd::checkWickettMode() {
     m_bDrmMode = 1;
   } else if (m_sCurID < 1 && m_sCurSubID < 1) {
     CDrmIF* drm = m_ref.GetDrmIF();
-    if (drm && drm->GetQuibStatus() == kCandidateListState) {
+    if (drm && drm->GetQuibStatus() == kEditCandidateList) {
       bool found = false;
       LockedContext locked(GetContext());
       if (m_pCandAccessor && locked.input && m_pCandAccessor->Lock(locked.input)) {

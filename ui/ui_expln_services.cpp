@@ -14,10 +14,9 @@
 #include "ui/ui_expln_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_wnd.h"
 
 namespace {
-
-constexpr DWORD kPaletteStyle = 0x88800000;
 
 bool Visible(HWND window) { return window && IsWindow(window) && IsWindowVisible(window); }
 
@@ -38,7 +37,7 @@ void OpenExplainWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, _tagQUIB
   if (!window->IsWindow()) {
     window->initAttribute();
     HWND owner = Visible(block->hWndCand) ? block->hWndCand : uiWindow;
-    window->Create(hInst, uiWindow, owner, kPaletteStyle, block->bVertical);
+    window->Create(hInst, uiWindow, owner, kPopupWindowStyle, block->bVertical);
   }
   block->hWndExplain = window->m_hWnd;
   if (!window->IsWindow()) return;

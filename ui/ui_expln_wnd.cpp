@@ -39,8 +39,6 @@ const char kWindowProperty[] = "CUIExplnWnd";
 constexpr int kDefaultLong = 350;
 constexpr int kDefaultShort = 250;
 constexpr LONG kFontHeight = -14;
-// Range, page and position, and the bar disabled when nothing scrolls.
-constexpr UINT kScrollMask = 0x17;
 
 LONG Palette(int named) { return static_cast<LONG>(CUIColor::QuibColorToRGB(static_cast<QBCOL>(named))); }
 
@@ -189,7 +187,7 @@ void CUIExplnWnd::SetScroll(int start, int page, int redraw) {
   if (!m_pScrollBarPanel) return;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = kScrollMask;
+  info.fMask = SIF_ALL;
   info.nMin = 0;
   info.nMax = m_Block.GetLineCount();
   info.nPage = static_cast<UINT>(page);
@@ -345,7 +343,7 @@ int CUIExplnWnd::OnSysColorChanged(UINT wParam, LPARAM lParam) {
 
 int CUIExplnWnd::Close(int flag) {
   if (!flag) return 0;
-  return ::PostMessage(m_hWndUI, kExplnMsgEscape, kExplnEscape, kExplnCloseFunction);
+  return ::PostMessage(m_hWndUI, kExplnMsgEscape, kEscapeRunFunction, kExplnCloseFunction);
 }
 
 void CUIExplnWnd::openRClickMenu() {

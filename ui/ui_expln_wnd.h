@@ -13,6 +13,7 @@
 #include "shell/qb_menu_row.h"
 #include "ui/ui_basic_wnd.h"
 #include "ui/ui_expln.h"
+#include "shell/ime_entry.h"
 
 class CExplainView;
 struct _tagUIEXTRA;
@@ -27,7 +28,6 @@ void SelMenu_ExplainCopy(_tagUIEXTRA* block);
 // private escape that tells the engine the explanation is closed.
 constexpr UINT kExplnMsgMenu = WM_USER + 104;
 constexpr UINT kExplnMsgEscape = WM_USER + 144;
-constexpr WPARAM kExplnEscape = 0x820;
 constexpr LPARAM kExplnCloseFunction = 225;
 
 class CUIExplnWnd : public CUIBasicWnd {

@@ -106,6 +106,7 @@ struct _tagUIEXTRA {
 // The window longs of the user-interface window.
 constexpr int kUIWndLongContext = 0;
 constexpr int kUIWndLongExtra = 4;
+constexpr int kUIWndLongWordDel = 28;  // the word-delete dialog
 
 // The block of a user-interface window, or null.
 _tagUIEXTRA* UIExtraOf(HWND uiWindow);

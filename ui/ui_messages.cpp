@@ -44,6 +44,10 @@
 #include "ui/ui_window_aids.h"
 #include "ui/status_mode.h"
 #include "ui/ui_window_services.h"
+#include "ui/ui_settings.h"
+#include "ui/ucs_text.h"
+#include "shell/ime_entry.h"
+#include "ui/palette_wnd.h"
 
 int bMenufl = 0;
 int bFuncMenu = 0;
@@ -54,15 +58,10 @@ RECT tmpRect{0, 0, 0, 0};
 
 namespace {
 
-constexpr UINT kEscapeKey = 0x820;
 // The status window's command that closes its tool tip.
 constexpr UINT kStatusCloseTip = 22;
 constexpr UINT kEscapeValue1 = 0x81D;
 constexpr UINT kEscapeValue2 = 0x839;
-// The escapes that take their data as a plain value; the others (engine
-// requests from 0x900 on) read a packet through it.
-constexpr UINT kFirstValueEscape = 0x810;
-constexpr UINT kLastValueEscape = 0x849;
 
 // The window long of the UI window that names the window which asked the
 // character palette for text, and the common block's target windows of the
@@ -78,18 +77,6 @@ constexpr int kVkReturn = 13;
 // the point it was last placed at beside the caret (0, 0: none).
 int g_bConjSkip = 0;
 POINT g_ptConjLast{0, 0};
-constexpr LONG kVerticalEscapement = 2700;
-// Settings: the completion tip at the input position always, and in the
-// context's own font.
-constexpr size_t kSettingForceInputPosition = 424;
-constexpr size_t kSettingTipFontOfContext = 912;
-// The context's font is set.
-constexpr DWORD kInitLogFont = 0x08;
-
-// The palette windows' commands: make the sub-windows, rebuild the window
-// region.
-constexpr UINT kPaletteMakeSubWindows = 18;
-constexpr UINT kPaletteRegion = 15;
 
 // The library's own menu tables: a message names rows to open or run only
 // among them, as the rows carry code to run.
@@ -175,7 +162,7 @@ void RebuildPalette(_tagUIEXTRA* block, WPARAM guide) {
   }
   if (!target || !targetWindow || !IsWindow(targetWindow)) return;
   target->CallUIWndProc(kPaletteMakeSubWindows, 0, 0, 0);
-  target->CallUIWndProc(kPaletteRegion, 2, 0, 0);
+  target->CallUIWndProc(kPaletteAppearance, 2, 0, 0);
   InvalidateRect(targetWindow, nullptr, 1);
 }
 
@@ -226,7 +213,7 @@ POINT CompletionTipPoint(HWND window, _tagUIEXTRA* block, INPUTCONTEXT* input, W
   POINT pt{};
   const bool lastSet = g_ptConjLast.x != 0 || g_ptConjLast.y != 0;
   RECT caret{};
-  const DWORD forced = UISetting(kSettingForceInputPosition);
+  const DWORD forced = UISetting(kSettingTipAtInput);
   if (follows != 1 || g_bConjSkip || fIsAutoAbbrevPut || forced == 1) {
     if (!GetCaretTipPos(block, input, &pt, 0)) {
       pt = input->cfCandForm[0].ptCurrentPos;
@@ -287,7 +274,7 @@ void CompletionTip(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM follows
   dwPrevConjDispMode = static_cast<int>(follows);
   // (The information tip, whose face is reset otherwise, is a later
   // issue's.)
-  if (UISetting(kSettingTipFontOfContext) && (input->fdwInit & kInitLogFont)) {
+  if (UISetting(kSettingTipFontOfContext) && (input->fdwInit & INIT_LOGFONT)) {
     LOGFONTA font = input->lfFont.A;
     if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
     pConjToolTip->SetTipFont(&font);
@@ -364,7 +351,7 @@ void TextPaletteResult(HWND window, HIMC context, _tagUIEXTRA* block) {
       return;
     }
   }
-  if (block) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeKey, reinterpret_cast<LPVOID>(kKeyTextPaletteResult));
+  if (block) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction, reinterpret_cast<LPVOID>(kKeyTextPaletteResult));
   // A result the settings would copy is typed all the same while the
   // common block forces typing.
   if (!IsTpResultCopy() || (lpShared_Common && lpShared_Common->bTpForceTyping)) {
@@ -461,7 +448,7 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
     case 1133:
       if (context) SetKanjiONOFF(context);
       return true;
-    case 1137:
+    case kMsgCompletionTip:
       CompletionTip(window, block, context, wParam);
       return true;
     case 1146:
@@ -546,10 +533,10 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     case 1165:
       if (!context) return true;
-      Escape(context, kEscapeKey, 0x5F);
+      Escape(context, kEscapeRunFunction, 0x5F);
       if (wParam != 1) {
         if (block) block->bDrmShow = 0;
-        Escape(context, kEscapeKey, 0x5E);
+        Escape(context, kEscapeRunFunction, 0x5E);
       }
       return true;
     case 1151:

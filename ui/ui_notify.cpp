@@ -46,6 +46,7 @@
 #include "ui/ui_window_aids.h"
 #include "ui/ui_status_sync.h"
 #include "ui/ui_window_services.h"
+#include "ui/ui_settings.h"
 
 int bPltHidden = 0;
 
@@ -53,33 +54,19 @@ namespace {
 
 constexpr UINT kMsgToggleInputMethod = 1133;
 
-// The settings of the candidate window's events and updates, as the
-// profile reader copied them into the per-profile block.
-constexpr size_t kSettingCandidateEvents = 924;
-constexpr size_t kSettingCandidateUpdate = 28;
 constexpr UINT kMsgRadicalKey = 1151;
-constexpr UINT kMsgCompletionTip = 1137;
 constexpr UINT kMsgSideCandidateTip = 1162;
 // The status window's command that hides it.
 constexpr UINT kStatusHide = 14;
-// Setting: the Zorvet controller's start delay (ms); the association
-// tip's wait.
-constexpr size_t kSettingZorvetDelay = 384;
 constexpr UINT kAssociateWaitMs = 200;
 // The status window's command that moves it to a point.
 constexpr UINT kStatusMove = 4;
 // The handwriting module's close request.
 constexpr UINT kMsgHandwritingClose = 1144;
-// Setting: no status refresh for the browser's notifications.
-constexpr size_t kSettingBrowserNotify = 932;
-// Setting: a new composition form renews the font only while the
-// composition's windows exist.
-constexpr size_t kSettingOptimiseDisplay = 436;
 // Predictions in a tip may open the dictionary reference; the kinds of
 // information tip (incremental candidates, predictions).
 constexpr int kTipIncremental = 64;
 constexpr int kTipPrediction = 128;
-constexpr size_t kSettingPredictionLookup = 920;
 // The explanation tip shows after this wait.
 constexpr UINT kExplainTipWaitMs = 850;
 

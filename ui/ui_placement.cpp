@@ -17,6 +17,7 @@
 #include "shell/ui_services.h"
 #include "ui/ui_window_services.h"
 #include "ui/ui_wnd.h"
+#include "ui/palette_wnd.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ RECT WorkAreaNear(const RECT& rect) { return WorkAreaOf(MonitorFromRect(&rect, M
 RECT WorkAreaAt(LONG x, LONG y) { return WorkAreaOf(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST)); }
 
 bool Live(HWND window) { return window && IsWindow(window); }
-
-// The palette windows' command that names their background windows (1 the
-// first, 0 the second), and the one that finds the function button under a
-// point.
-constexpr UINT kPaletteSubWindow = 19;
-constexpr UINT kPaletteButtonRect = 21;
 
 HWND SubWindowOf(CUIWnd* palette, UINT which) {
   return reinterpret_cast<HWND>(palette->CallUIWndProc(kPaletteSubWindow, which, 0, 0));

@@ -22,6 +22,8 @@ struct SCROLLINFO {
   int nPos;
   int nTrackPos;
 };
+// fMask: range, page, position and track position together.
+constexpr UINT SIF_ALL = 0x17;
 enum : int {
   SB_LINEUP = 0,
   SB_LINEDOWN = 1,

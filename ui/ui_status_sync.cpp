@@ -42,25 +42,17 @@
 #include "ui/ui_notify.h"
 #include "ui/ui_window_aids.h"
 #include "ui/word_del_dlg.h"
+#include "ui/ui_settings.h"
+#include "ui/palette_wnd.h"
 
 namespace {
 
-// The palette windows' commands.
-constexpr UINT kPaletteVertical = 1;
-constexpr UINT kPaletteDock = 5;
-constexpr UINT kPaletteDocked = 6;
-constexpr UINT kPaletteShow = 14;
-constexpr UINT kShow = 4;
 // The user interface window's messages that open menus and palettes.
 constexpr UINT kMsgOpenMenu = 1126;
 constexpr UINT kMsgCompMenu = 1127;
 constexpr UINT kMsgOpenSubMenu = 1128;
 constexpr UINT kMsgTrayMenu = 1129;
 constexpr UINT kMsgTextPalette = 1152;
-// The UI window's long that holds the word-delete dialog.
-constexpr int kUIWndLongWordDel = 28;
-// "Shown while Japanese input is off" of the palette's settings.
-constexpr size_t kSettingShowWhenOff = 544;
 // The navigation window's re-opening timer.
 constexpr UINT kNaviReopenTimer = 209;
 
@@ -183,7 +175,7 @@ int HandlePrivateUI(_tagUIEXTRA* block, HWND uiWindow) {
         CloseFKG(block, 1);
         ControlZOrder(block);
         if (PltState.bGuideTaskbar && PltState.bOneLine && StatusLive(block) && IsWindowVisible(block->hWndStatus)) {
-          block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+          block->pStatusWnd->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
           SetTrayMenu(TrayMode());
         }
       } else {
@@ -258,7 +250,7 @@ void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int cre
         !IsIconicQuibPlt() && g_bHidePalletForce == 1) {
       InactiveUIWindows(hExplorerWnd, 1, 1);
     }
-    block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+    block->pStatusWnd->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
     if (fIsExplorer) hExplorerWnd = uiWindow;
     ControlZOrder(block);
     auto wordDel = reinterpret_cast<HWND>(GetWindowLongA(uiWindow, kUIWndLongWordDel));
@@ -314,7 +306,7 @@ void ChangePrivateStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   if (StatusLive(block) && !bPltHidden) {
     const bool visible = IsWindowVisible(block->hWndStatus) != 0;
     if (open || IsPaletteShow()) {
-      if (!visible) block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+      if (!visible) block->pStatusWnd->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
     } else if (visible) {
       block->pStatusWnd->CallUIWndProc(kPaletteShow, 0, 0, 0);
     }
@@ -368,13 +360,13 @@ void ChangePrivateStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
     }
   }
   OpenTegakiWindowFace(uiWindow, block, context, info->bTegakiState ? 1 : 0, info->bTegakiKind ? 2 : 1, 1);
-  if (GuideLive(block) && IsWindowVisible(block->hWndFKG)) block->pFKG->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+  if (GuideLive(block) && IsWindowVisible(block->hWndFKG)) block->pFKG->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
   if (StatusLive(block) && IsWindowVisible(block->hWndStatus)) {
     const int vertical = PltState.nDispMode == 1 ? 1 : 0;
     if ((block->pStatusWnd->CallUIWndProc(2, 0, 0, 0) != 0 ? 1 : 0) != vertical) {
       block->pStatusWnd->CallUIWndProc(kPaletteVertical, static_cast<UINT>(vertical), 1, 0);
     }
-    block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+    block->pStatusWnd->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/tray_icon.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
+#include "ui/palette_wnd.h"
 
 int bTegakiAllOpen = 0;
 
@@ -26,10 +27,6 @@ constexpr UINT kMsgUpdateNavi = 1161;
 // spreadsheet application.
 constexpr int kNaviDelayAlways = 1;
 constexpr int kNaviDelayAuto = 2;
-// The palettes' commands: take a bar's rectangle, show.
-constexpr UINT kPaletteSetBar = 8;
-constexpr UINT kPaletteShow = 14;
-constexpr UINT kShow = 4;
 
 bool Live(HWND window) { return window && IsWindow(window); }
 
@@ -155,7 +152,7 @@ LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM) {
       place(block->hWndFKG, bars.rcGuideAppBar);
       block->pFKG->CallUIWndProc(kPaletteSetBar, static_cast<UINT>(bars.nGuideAppBarEdge),
                                  reinterpret_cast<LPARAM>(&bars.rcGuideAppBar), 0);
-      block->pFKG->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+      block->pFKG->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
     }
   } else if (statusLive && block->bStatusShow) {
     const auto rect = reinterpret_cast<LPARAM>(&bars.rcStatusAppBar);
@@ -163,7 +160,7 @@ LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM) {
     if (oneLine) {
       // The shared bar: the status window lays both palettes out on it.
       block->pStatusWnd->CallUIWndProc(kPaletteSetBar, edge, rect, 0);
-      block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+      block->pStatusWnd->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
     } else {
       place(block->hWndStatus, bars.rcStatusAppBar);
       block->pStatusWnd->CallUIWndProc(kPaletteSetBar, edge, rect, 0);

@@ -31,28 +31,15 @@
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/word_del_dlg.h"
+#include "ui/ui_settings.h"
+#include "ui/ucs_text.h"
+#include "ui/palette_wnd.h"
+#include "ui/ui_wnd.h"
 
 namespace {
 
-// The palette windows' commands.
-constexpr UINT kPaletteDock = 5;
-constexpr UINT kPaletteOneLine = 13;
-constexpr UINT kPaletteShow = 14;
-constexpr UINT kPaletteColours = 15;
-constexpr UINT kPaletteTable = 17;
-constexpr UINT kPaletteLink = 20;
-constexpr UINT kShow = 4;
-constexpr DWORD kPaletteStyle = 0x88800000;
 constexpr DWORD kFuncKeyRowBytes = 120;
-// The palettes' translucency setting, which the date palette follows, and
-// whether the palette may not go into the tray.
-constexpr size_t kSettingTranslucent = 484;
-constexpr size_t kSettingNoTray = 420;
 constexpr int kMenuPaletteTray = 8195;
-// "Shown while Japanese input is off" of the palette's settings.
-constexpr size_t kSettingShowWhenOff = 544;
-// The UI window's long that holds the word-delete dialog.
-constexpr int kUIWndLongWordDel = 28;
 // The engine's menu request that moves the palette into or out of the tray,
 // and the UI window's messages that run a chosen row.
 constexpr DWORD kMenuPaletteState = 128;
@@ -78,11 +65,11 @@ void GuideModeToContext(_tagUIEXTRA* block) {
 int CreateStatusWindow(HWND uiWindow, _tagUIEXTRA* block) {
   if (!block) return 0;
   if (!block->pStatusWnd) {
-    ::CreateStatusWindow(hInst, uiWindow, kPaletteStyle, block);
+    ::CreateStatusWindow(hInst, uiWindow, kPopupWindowStyle, block);
     if (UISetting(kSettingNoTray)) SetQuibPaletteMenuItem(0, kMenuPaletteTray, -2);
   } else if (!Live(block->hWndStatus)) {
     block->pStatusWnd->CallUIWndProc(0, 0, 0, 0);
-    block->hWndStatus = block->pStatusWnd->Create(hInst, uiWindow, nullptr, kPaletteStyle, nullptr, 0, 128);
+    block->hWndStatus = block->pStatusWnd->Create(hInst, uiWindow, nullptr, kPopupWindowStyle, nullptr, 0, 128);
   }
   return block->pStatusWnd ? 1 : 0;
 }
@@ -112,13 +99,13 @@ void OpenFKG(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
     if (!oneLine) block->pFKG->CallUIWndProc(kPaletteTable, static_cast<UINT>(-1), 0, 0);
     return;
   }
-  if (CreateFKGuide(hInst, uiWindow, kPaletteStyle, block) && Live(uiWindow)) {
+  if (CreateFKGuide(hInst, uiWindow, kPopupWindowStyle, block) && Live(uiWindow)) {
     if (block->pStatusWnd) block->pStatusWnd->CallUIWndProc(kPaletteLink, 0, reinterpret_cast<LPARAM>(block->pFKG), 0);
     if (block->pFKG) block->pFKG->CallUIWndProc(kPaletteLink, 0, reinterpret_cast<LPARAM>(block->pStatusWnd), 0);
   }
   if (!block->hWndFKG || !block->pFKG) return;
   UpdateFkgTable(uiWindow, block, context);
-  block->pFKG->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+  block->pFKG->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
   SetFKGTBMenu(PltState.bGuideTaskbar);
   SetFKGVertMenu(PltState.nGuideDispMode == 1);
   SetFKGAutoMaxMinMenu(PltState.bAlwaysMax);
@@ -173,7 +160,7 @@ void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int hide, int force) {
   if (StatusLive(block)) {
     if (always && !hide && block->bStatusShow && IsWindowVisible(block->hWndStatus) &&
         (UISetting(kSettingShowWhenOff) != 0 || block->hIMC)) {
-      block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+      block->pStatusWnd->CallUIWndProc(kPaletteShow, SW_SHOWNOACTIVATE, 0, 0);
     } else {
       block->pStatusWnd->CallUIWndProc(kPaletteShow, 0, 0, force);
     }
@@ -194,8 +181,8 @@ void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int hide, int force) {
 
 void UpdateSystemColorUI(_tagUIEXTRA* block) {
   if (!block) return;
-  if (StatusLive(block)) block->pStatusWnd->CallUIWndProc(kPaletteColours, 0, 0, 0);
-  if (GuideLive(block)) block->pFKG->CallUIWndProc(kPaletteColours, 0, 0, 0);
+  if (StatusLive(block)) block->pStatusWnd->CallUIWndProc(kPaletteAppearance, 0, 0, 0);
+  if (GuideLive(block)) block->pFKG->CallUIWndProc(kPaletteAppearance, 0, 0, 0);
 }
 
 void UpdateAutoAbbrevTip(HWND, _tagUIEXTRA*, HIMC context) {
@@ -341,7 +328,6 @@ int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int 
 
 namespace {
 
-constexpr LONG kVerticalEscapement = 2700;
 constexpr UINT kEscapeVerticalUI = 0x82D;
 
 // The context's font as an 8-bit record, narrowed from the wide form when

@@ -6,6 +6,8 @@
 #include "platform/windows.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_exports.h"
+#include "ui/ucs_text.h"
+#include "shell/ime_entry.h"
 
 int fDllDetached = 0;
 const char cszUIWndClassName[] = "QUIB20PaletteCommonWnd";
@@ -15,10 +17,7 @@ namespace {
 
 // The class styles: redraw on both resizes, double clicks, an input-method
 // window; save bits when asked.
-constexpr UINT kClassStyle = 0x1000B;
-constexpr UINT kSaveBits = 0x800;
-constexpr UINT kEscapeSendKey = 0x820;
-constexpr LONG kVerticalEscapement = 2700;
+constexpr UINT kUIWndClassStyle = CS_IME | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 // ＭＳ ゴシック in Shift-JIS.
 constexpr char kFixedGothic[] = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";
 
@@ -82,7 +81,7 @@ HWND CUIWnd::Create(HINSTANCE instance, HWND owner, const char* className, DWORD
   const RECT r = rect ? *rect : RECT{0, 0, 0, 0};
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.style = kClassStyle | (saveBits ? kSaveBits : 0);
+  wc.style = kUIWndClassStyle | (saveBits ? CS_SAVEBITS : 0);
   wc.lpfnWndProc = UIWndProc;
   wc.cbWndExtra = UIWND_EXTRA_BYTES;
   wc.hInstance = instance;
@@ -192,7 +191,7 @@ HIMC CUIWnd::GetContext() const {
 LRESULT CUIWnd::CallSendVKey(int virtualKey) {
   HIMC context = GetContext();
   if (!context) return 0;
-  return ImmEscapeA(GetKeyboardLayout(0), context, kEscapeSendKey,
+  return ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction,
                     reinterpret_cast<LPVOID>(static_cast<intptr_t>(virtualKey)));
 }
 

@@ -11,6 +11,12 @@
 #include "common/win_type.h"
 #include "platform/win_define.h"
 
+// A window position nobody stored yet (no screen coordinate is this far off).
+constexpr LONG kPosUnset = static_cast<LONG>(0x80000000u);
+// The style of the toolkit's pop-up windows (palettes, tips, the comment
+// window): disabled, so that they never take the focus, with a border.
+constexpr DWORD kPopupWindowStyle = WS_POPUP | WS_DISABLED | WS_BORDER;
+
 class CToolTip;
 
 // Window words of the toolkit's classes (40 extra bytes): the owner window

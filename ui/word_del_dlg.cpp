@@ -15,14 +15,14 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
+#include "shell/ime_entry.h"
 
 namespace {
 
 const char kDialogClass[] = "QUIB20WordDel";
 const char kMenuClass[] = "QUIB20WordDelMenu";
 // Redrawn whole on size changes, the screen under it saved.
-constexpr UINT kSaveBits = 0x0800;
-constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | kSaveBits | CS_IME;
+constexpr UINT kWordDelClassStyle = CS_VREDRAW | CS_HREDRAW | CS_SAVEBITS | CS_IME;
 // The caption's icon, and the caption button that closes.
 constexpr UINT kCaptionIcon = 0x0004;
 constexpr UINT kCaptionClose = 0x0000;
@@ -31,8 +31,6 @@ constexpr int kExtraBytes = 40;
 // and the owner. The UI window's long that names the dialog.
 constexpr int kLongDrag = 4;
 constexpr int kLongOwner = 8;
-constexpr int kUILongDialog = 28;
-constexpr UINT kEscapeKey = 0x820;
 constexpr UINT kKeyYes = 0xF1;
 constexpr UINT kKeyNo = 0xF0;
 constexpr WPARAM kCommandYes = 0x10000;
@@ -144,7 +142,7 @@ HIMC ContextOfUI(HWND uiWindow) {
 
 void SendAnswer(UINT key) {
   HIMC context = ContextOfUI(S().uiWindow);
-  if (context) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeKey, reinterpret_cast<LPVOID>(key));
+  if (context) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeRunFunction, reinterpret_cast<LPVOID>(key));
 }
 
 // The outline of the dialog's place: drawn inverted, so drawing it again
@@ -784,7 +782,7 @@ int FitWordDelWord(const WCHAR* word, int length, int room, const std::function<
 int RegistUIDELClass() {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.style = kClassStyle;
+  wc.style = kWordDelClassStyle;
   wc.cbWndExtra = kExtraBytes;
   wc.hInstance = hInst;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -827,7 +825,7 @@ int OpenWorddelDlg(HWND uiWindow, _tagUIEXTRA* block) {
       dialog = s.dialog;
     }
   }
-  if (Live(s.uiWindow)) SetWindowLongA(s.uiWindow, kUILongDialog, reinterpret_cast<LONG_PTR>(dialog));
+  if (Live(s.uiWindow)) SetWindowLongA(s.uiWindow, kUIWndLongWordDel, reinterpret_cast<LONG_PTR>(dialog));
   s.yesFocused = true;
   s.yesPressed = s.noFocused = s.noPressed = false;
   s.active = true;

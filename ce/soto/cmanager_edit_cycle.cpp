@@ -8,11 +8,11 @@
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/spell_check_if.h"
+#include "platform/ucs_width.h"
 
 namespace {
 
 constexpr short kFnoUndo = 32;
-constexpr WCHAR kIdeographicSpace = 0x3000;
 
 // Function numbers that keep the alphabet shift: character keys, deletion,
 // cursor moves, conversion with the list, the error-reading cursor, cancel,

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kControl = 0x11;
-constexpr int kShift = 0x10;
 constexpr int kLetterC = 'C';
 
 WCHAR* CopyWide(const WCHAR* text) {
@@ -39,7 +38,7 @@ void SendControlC() {
   const bool kept = GetKeyboardState(state) != 0;
   BYTE adjusted[256];
   std::memcpy(adjusted, state, sizeof adjusted);
-  adjusted[kShift] &= 0x7F;
+  adjusted[VK_SHIFT] &= 0x7F;
   adjusted[kControl] |= 0x80;
   SetKeyboardState(adjusted);
   KeyEvent(kControl, false);

@@ -9,7 +9,7 @@
 namespace {
 
 // The shortest record: no reading, one notation unit, version 8.
-constexpr unsigned long kMinRecord = DECISION_OVERHEAD + 2;
+constexpr unsigned long kMinDecisionRecord = DECISION_OVERHEAD + 2;
 
 unsigned long OverheadOf(int version) {
   if (version == DECISION_VERSION) return DECISION_OVERHEAD;
@@ -44,7 +44,7 @@ unsigned long CDecision::LengthBefore(unsigned long p) const {
   if (size < 2 || p == 0 || p > size) return 0;
   unsigned long high = p >= 2 ? p - 2 : size - 1;
   unsigned long length = RingByte(high) * 256ul + RingByte(p - 1);
-  if (length < kMinRecord || length > DECISION_MAX_RECORD || length > size) return 0;
+  if (length < kMinDecisionRecord || length > DECISION_MAX_RECORD || length > size) return 0;
   return length;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/shared_name.h"
 #include "platform/windows.h"
+#include "platform/ucs_width.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ class CDecisionLock {
   HANDLE m_hMutex;
 };
 
-constexpr WCHAR kIdeographicSpace = 0x3000;
 constexpr unsigned long kMaxNoYomiUnits = 100;
 constexpr BYTE kZeroPartOfSpeech[8] = {};
 

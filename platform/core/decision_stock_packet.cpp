@@ -7,6 +7,7 @@
 #include "common/htbl.h"
 #include "common/quibce_packet.h"
 #include "platform/core/decision_stock.h"
+#include "platform/ucs_width.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ bool IsSymbol(BYTE b) {
   if (b > 0xA5) return false;
   return !((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'));
 }
-
-const WCHAR kIdeographicSpace = 0x3000;
 
 }  // namespace
 

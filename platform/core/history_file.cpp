@@ -10,6 +10,7 @@
 #include "platform/core/user_file.h"
 #include "platform/mbstring.h"
 #include "platform/windows.h"
+#include "common/nsio.h"
 
 namespace {
 
@@ -29,16 +30,15 @@ enum {
 };
 
 // The mode and flags every history file is opened with: no sharing,
-// inheritable handles without a descriptor, a normal file read in sequence,
-// and file-manager flag 2.
+// inheritable handles without a descriptor, a normal file read in sequence
+// (and the core's file-manager flag).
 constexpr DWORD kFileAttributes = 0x08000080;
-constexpr NSIO_FLAG kFileFlag = 2;
 
 HANDLE OpenHistoryFile(const char* path, bool forWriting, NSIO_MNG* mng) {
   SECURITY_ATTRIBUTES security = {12, nullptr, TRUE};
   return CreateFile(path, forWriting ? GENERIC_WRITE : GENERIC_READ, 0, &security,
                     forWriting ? CREATE_ALWAYS : OPEN_EXISTING, kFileAttributes, nullptr, mng,
-                    kFileFlag);
+                    NSIO_FLAG_CORE_FILE);
 }
 
 // Reads exactly `count` bytes; false on an error or at the end of the file.

@@ -44,12 +44,12 @@ Store& TheStore() {
 }
 
 // A handle carries the slot (low 24 bits, from 1) and the generation.
-constexpr uintptr_t kSlotBits = 24;
-constexpr uintptr_t kSlotMask = (uintptr_t{1} << kSlotBits) - 1;
+constexpr uintptr_t kSlotWidth = 24;
+constexpr uintptr_t kSlotMask = (uintptr_t{1} << kSlotWidth) - 1;
 constexpr uintptr_t kHandleTag = uintptr_t{0x51} << 48;  // no address of this process
 
 HIMC MakeHandle(size_t slot, DWORD generation) {
-  return reinterpret_cast<HIMC>(kHandleTag | (static_cast<uintptr_t>(generation) << kSlotBits) |
+  return reinterpret_cast<HIMC>(kHandleTag | (static_cast<uintptr_t>(generation) << kSlotWidth) |
                                 (slot + 1));
 }
 
@@ -61,7 +61,7 @@ ContextRecord* Find(Store& store, HIMC imc) {
   const uintptr_t slot = value & kSlotMask;
   if (slot == 0 || slot > store.records.size()) return nullptr;
   ContextRecord* record = store.records[slot - 1].get();
-  const DWORD generation = static_cast<DWORD>((value & ~(uintptr_t{0xFFFF} << 48)) >> kSlotBits);
+  const DWORD generation = static_cast<DWORD>((value & ~(uintptr_t{0xFFFF} << 48)) >> kSlotWidth);
   if (!record->used || record->generation != generation) return nullptr;
   return record;
 }

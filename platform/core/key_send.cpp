@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr UINT kBackSpace = 8;
 const char kUndoMessage[] = "QUIB Message for Undo Previous Result String";
 
 // The undo message number, registered once; used from the user-interface
@@ -34,11 +33,11 @@ void SendBackSpace(HWND window, int count) {
     }
   }
   if (fIsMSWord95) {
-    for (int i = 0; i < count; ++i) PostMessage(window, WM_CHAR, kBackSpace, 0);
+    for (int i = 0; i < count; ++i) PostMessage(window, WM_CHAR, VK_BACK, 0);
     return;
   }
   if (fIsMorv3xxApp) {
-    for (int i = 0; i < count; ++i) SendMessageA(window, WM_CHAR, kBackSpace, 0);
+    for (int i = 0; i < count; ++i) SendMessageA(window, WM_CHAR, VK_BACK, 0);
     return;
   }
   const int mode = lpShared ? lpShared->nBackSpaceMode : 0;
@@ -47,16 +46,16 @@ void SendBackSpace(HWND window, int count) {
     const bool kept = GetKeyboardState(saved) != 0;
     ClearShiftKeyState();
     for (int i = 0; i < count; ++i) {
-      SendMessageA(window, WM_KEYDOWN, kBackSpace, 1);
-      SendMessageA(window, WM_CHAR, kBackSpace, 1);
-      SendMessageA(window, WM_KEYUP, kBackSpace, static_cast<LPARAM>(0xC0000001u));
+      SendMessageA(window, WM_KEYDOWN, VK_BACK, 1);
+      SendMessageA(window, WM_CHAR, VK_BACK, 1);
+      SendMessageA(window, WM_KEYUP, VK_BACK, static_cast<LPARAM>(0xC0000001u));
     }
     if (kept) SetKeyboardState(saved);
   } else if (mode == 2) {
-    for (int i = 0; i < count; ++i) PostMessage(window, WM_CHAR, kBackSpace, 0);
+    for (int i = 0; i < count; ++i) PostMessage(window, WM_CHAR, VK_BACK, 0);
   } else {
     ClearShiftKeyState();
-    for (int i = 0; i < count; ++i) PostMessage(window, WM_KEYDOWN, kBackSpace, 1);
-    PostMessage(window, WM_KEYUP, kBackSpace, static_cast<LPARAM>(0xC0000001u));
+    for (int i = 0; i < count; ++i) PostMessage(window, WM_KEYDOWN, VK_BACK, 1);
+    PostMessage(window, WM_KEYUP, VK_BACK, static_cast<LPARAM>(0xC0000001u));
   }
 }

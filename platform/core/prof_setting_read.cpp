@@ -22,6 +22,7 @@
 #include "platform/core/system_query.h"
 #include "platform/prof_registry.h"
 #include "platform/windows.h"
+#include "common/dic_request.h"
 
 using namespace prof_setting;
 
@@ -39,7 +40,6 @@ constexpr int kButtonDefaults[15] = {256, 157, 34,  180, 188, 182, 229, 178,
                                      65,  179, 156, 230, 164, 176, 105};
 constexpr char kCandidateKeys[] = "ZASDFGHJKL";
 constexpr int kCandidateKeyCount = 10;
-constexpr int kDicSetCount = 10;
 constexpr int kSysDicCount = 10;
 constexpr int kStyleCount = 30;
 constexpr int kPatternCount = 10;

@@ -314,6 +314,10 @@ static_assert(sizeof(tag_Shared_CommonData) == SHARED_COMMONDATA_SIZE,
 // two words, after the request lock words (43916 .. 43955) and the caret
 // tip's word (43956).
 enum { kSharedHintShownBits = 43960, kSharedClipboardManager = 43964 };
+// The common block's switched-off functions: a 32-bit flag for each
+// function number, nonzero when switched off.
+constexpr size_t kDisabledFunctions = 37656;
+constexpr int kDisabledFunctionWords = 512;
 static_assert(kSharedClipboardManager + 4 <= SHARED_COMMONDATA_SIZE, "the navigation words fit the common block");
 
 // Offset of the common engine settings record in the common block, and the

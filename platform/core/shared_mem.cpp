@@ -35,13 +35,10 @@ const char kStartMutex[] = "MvMtxQuib20wSharedMemory";
 constexpr DWORD kQuibVersionBase = 20;  // g_dwQUIBPRVVERSION
 constexpr DWORD kNoWaitLimit = 5000;
 constexpr DWORD kDefaultTimeOut = 20000;
-constexpr int kUserNameBuffer = 81;
-constexpr int kFunctionWords = 512;
 constexpr size_t kAttachCounter = 26880;
 constexpr size_t kExtraEnginePath = 37300;
 constexpr size_t kExtraEngineTitle = 37560;
 constexpr size_t kExtraEngineResult = 37640;
-constexpr size_t kDisabledFunctions = 37656;
 
 std::atomic<void (*)(const char*)> g_extraEngineNamer{nullptr};
 
@@ -223,8 +220,8 @@ void SetUpSharedBlocks(const char* profile, unsigned isApplication, bool first, 
   const int valid = CheckProfileVersion(common->szCommonProfile);
   if (!valid) common->szCommonProfile[0] = 0;
   common->bCommonProfileValid = valid ? 1 : 0;
-  int disabled[kFunctionWords] = {};
-  GetDisabledFuncListFromReg(disabled, kFunctionWords);
+  int disabled[kDisabledFunctionWords] = {};
+  GetDisabledFuncListFromReg(disabled, kDisabledFunctionWords);
   std::memcpy(reinterpret_cast<BYTE*>(common) + kDisabledFunctions, disabled, sizeof disabled);
 
   CopyFolder(shared->szProfile, profile);

@@ -13,6 +13,9 @@
 #include "common/win_type.h"
 
 enum { SHARED_NAME_EXT_SIZE = 260 };
+// Room for the user's name (GetUserNameA) and its NUL, where a process's
+// start reads it.
+constexpr int kUserNameBuffer = 81;
 
 // The shared-name suffix of the process's profile: set by the start-up,
 // empty unless the profile is an application profile.

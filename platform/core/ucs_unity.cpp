@@ -11,9 +11,6 @@
 namespace {
 
 constexpr WCHAR kLongVowel = u'ー';
-constexpr WCHAR kHalfLongVowel = u'ｰ';
-constexpr WCHAR kHalfVoiced = 0xFF9E;
-constexpr WCHAR kHalfSemiVoiced = 0xFF9F;
 
 bool IsHalfKatakana(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 

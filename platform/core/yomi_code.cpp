@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "platform/kana_tables.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ constexpr char16_t kFullWidth[] =
 static_assert(sizeof kFullWidth / sizeof kFullWidth[0] == 0xE4 - 0xA1 + 2,
               "one unit for each byte 0xA1 to 0xE4");
 
-constexpr unsigned char kVoicedMark = 0xDE;
-constexpr unsigned char kSemiVoicedMark = 0xDF;
-constexpr unsigned char kHalfU = 0xB3;  // ｳ
 constexpr WCHAR kVu = 0x30F4;           // ヴ
 
 bool TakesVoicedMark(unsigned char a) {
@@ -42,14 +40,14 @@ int YomiCodeToWideChar(const char* s, int length, WCHAR* out, int outMax, bool h
       unit = a;
     } else if (a >= 0xA1 && a <= 0xE4) {
       unit = kFullWidth[a - 0xA1];
-      if (b == kVoicedMark && TakesVoicedMark(a)) {
+      if (b == kDakuten && TakesVoicedMark(a)) {
         unit += 1;
         ++i;
-      } else if (b == kVoicedMark && a == kHalfU) {
+      } else if (b == kDakuten && a == kHalfU) {
         // One character in hiragana too (ゔ), never う and a mark apart.
         unit = kVu;
         ++i;
-      } else if (b == kSemiVoicedMark && TakesSemiVoicedMark(a)) {
+      } else if (b == kHandakuten && TakesSemiVoicedMark(a)) {
         unit += 2;
         ++i;
       }

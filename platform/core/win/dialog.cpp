@@ -40,7 +40,7 @@ std::map<HWND, RunningDialog>& Running() {
 }
 
 // A button's state, kept in its user data: bit 0 checked, bit 1 pressed.
-constexpr LONG_PTR kChecked = 1;
+constexpr LONG_PTR kButtonChecked = 1;
 constexpr LONG_PTR kPressed = 2;
 
 std::string TextOf(HWND window) {
@@ -57,7 +57,7 @@ void Notify(HWND button) {
 void Click(HWND button) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & 0xF;
   if (style == kButtonAutoCheckBox) {
-    SetWindowLongA(button, GWLP_USERDATA, GetWindowLongA(button, GWLP_USERDATA) ^ kChecked);
+    SetWindowLongA(button, GWLP_USERDATA, GetWindowLongA(button, GWLP_USERDATA) ^ kButtonChecked);
     InvalidateRect(button, nullptr, TRUE);
   }
   Notify(button);
@@ -67,9 +67,9 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
   const LONG_PTR state = GetWindowLongA(button, GWLP_USERDATA);
   switch (message) {
     case kButtonGetCheck:
-      return (state & kChecked) ? BST_CHECKED : BST_UNCHECKED;
+      return (state & kButtonChecked) ? BST_CHECKED : BST_UNCHECKED;
     case kButtonSetCheck:
-      SetWindowLongA(button, GWLP_USERDATA, wParam == BST_CHECKED ? (state | kChecked) : (state & ~kChecked));
+      SetWindowLongA(button, GWLP_USERDATA, wParam == BST_CHECKED ? (state | kButtonChecked) : (state & ~kButtonChecked));
       InvalidateRect(button, nullptr, TRUE);
       return 0;
     case kButtonClick:
@@ -105,7 +105,7 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
       if (style == kButtonAutoCheckBox) {
         const int side = 13;
         RECT box{0, (r.bottom - side) / 2, side, (r.bottom - side) / 2 + side};
-        DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | ((state & kChecked) ? DFCS_CHECKED : 0));
+        DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | ((state & kButtonChecked) ? DFCS_CHECKED : 0));
         RECT label{side + 4, 0, r.right, r.bottom};
         DrawTextA(dc, text.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER);
       } else {

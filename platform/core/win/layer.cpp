@@ -29,7 +29,7 @@ namespace {
 // lies above 4 GiB here, reads as no handle at all.
 constexpr int kKindShift = 27;
 constexpr int kGenerationShift = 16;
-constexpr uintptr_t kIndexMask = 0xFFFF;
+constexpr uintptr_t kLayerIndexMask = 0xFFFF;
 constexpr uintptr_t kGenerationMask = 0x7FF;
 
 }  // namespace
@@ -41,7 +41,7 @@ uint32_t HandleGeneration(uint32_t generation) {
 
 void* MakeHandle(Kind kind, uint32_t index, uint32_t generation) {
   uintptr_t v = (static_cast<uintptr_t>(kind) << kKindShift) |
-                ((generation & kGenerationMask) << kGenerationShift) | ((index + 1) & kIndexMask);
+                ((generation & kGenerationMask) << kGenerationShift) | ((index + 1) & kLayerIndexMask);
   return reinterpret_cast<void*>(v);
 }
 
@@ -53,8 +53,8 @@ Kind KindOf(const void* handle) {
 
 bool SplitHandle(Kind kind, const void* handle, uint32_t* index, uint32_t* generation) {
   uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-  if (KindOf(handle) != kind || (v & kIndexMask) == 0) return false;
-  *index = static_cast<uint32_t>((v & kIndexMask) - 1);
+  if (KindOf(handle) != kind || (v & kLayerIndexMask) == 0) return false;
+  *index = static_cast<uint32_t>((v & kLayerIndexMask) - 1);
   *generation = static_cast<uint32_t>((v >> kGenerationShift) & kGenerationMask);
   return true;
 }
