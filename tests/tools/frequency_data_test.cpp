@@ -97,6 +97,10 @@ const char kLexicon[] =
     "うた,1,1,5000,名詞,一般,*,*,*,*,うた,ウタ,ウタ\n"
     "飽きる,1,1,4000,動詞,自立,*,*,一段,基本形,飽きる,アキル,アキル\n"
     "飽き,1,1,5000,名詞,一般,*,*,*,*,飽き,アキ,アキ\n"
+    // A verb in kana and in kanji, the kana being also a particle's (しか).
+    "しかる,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,しかる,シカル,シカル\n"
+    "叱る,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,叱る,シカル,シカル\n"
+    "もらう,1,1,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,もらう,モラウ,モラウ\n"
     // Verbs of one kanji + する of one reading, and a suffix of the rarer
     // one's kanji (連帯 + 帯) that takes the model's unit of it.
     "対する,1,1,5000,動詞,自立,*,*,サ変・−スル,基本形,対する,タイスル,タイスル\n"
@@ -146,7 +150,8 @@ const Unit kUnits[] = {
     {"くせ/クセ", -5.0},           {"くせ/癖", -6.0},
     {"うた/歌", -3.5},             {"うた/うた", -4.5},     {"あき/飽き", -4.0},
     {"たい/対", -4.0},             {"たい/帯", -3.5},       {"し/し", -1.5},
-    {"する/する", -1.5},
+    {"する/する", -1.5},             {"しか/しか", -2.5},     {"しか/叱", -5.0},
+    {"っ/っ", -2.0},                 {"もら/もら", -3.0},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
     {"さて/さて", -3.5},           {"いや/いや", -3.5},     {"どう/どう", -3.0},
     {"も/も", -2.0},               {"ぞ/ぞ", -2.5},         {"は/は", -1.5},
@@ -180,6 +185,12 @@ const Pair kPairs[] = {
     {"たい/対", "し/し", -0.5},
     {"たい/対", "する/する", -1.0},
     {"たい/帯", "の/の", -0.3},
+    // The unit しか is mostly the particle: an ending of しかる seldom
+    // follows it, and mostly follows 叱.
+    {"しか/しか", "り/り", -3.0},
+    {"しか/叱", "り/り", -0.3},
+    {"しか/叱", "っ/っ", -0.5},
+    {"もら/もら", "っ/っ", -0.3},  // the unit もら is the verb's
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
     {"の/の", "とき/とき", -1.5},
@@ -523,6 +534,25 @@ TEST_F(FrequencyData, AOneKanjiSuruVerbTakesTheShareItsEndingsFollow) {
   EXPECT_EQ(0, rareVerb->usage);
   EXPECT_NEAR(UsageWeights().model * std::pow(10.0, -3.5), suffix->usage, 1e-3 * unit);
   EXPECT_LT(verb->costByte, rareVerb->costByte);
+}
+
+TEST_F(FrequencyData, AVerbStemInKanaTakesTheShareItsEndingsFollowWhereThatIsSmall) {
+  Build();
+  // The unit しか is the particle's far more than the verb's: the stem in
+  // kana takes only the part an ending of its row follows (10^-3 of
+  // 10^-2.5), and the verb in kanji goes first.
+  const DicWord* kana = Word(built_.main, u"しか", u"しか");
+  const DicWord* kanji = Word(built_.main, u"しか", u"叱");
+  ASSERT_NE(nullptr, kana);
+  ASSERT_NE(nullptr, kanji);
+  const double unit = std::pow(10.0, -2.5);
+  EXPECT_NEAR(UsageWeights().model * 1e-3 * unit, kana->usage, 1e-3 * 1e-3 * unit);
+  EXPECT_LT(kanji->costByte, kana->costByte);
+  EXPECT_EQ(u"叱", built_.main.Find(Code(u"しか"))->words.front().notation);
+  // A unit its endings mostly follow is the verb's: the stem keeps it whole.
+  const DicWord* morau = Word(built_.main, u"もら", u"もら");
+  ASSERT_NE(nullptr, morau);
+  EXPECT_NEAR(UsageWeights().model * 1e-3, morau->usage, 1e-6);
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

@@ -13,6 +13,10 @@
 namespace mkdic {
 namespace {
 
+// Below this share of a unit followed by a predicate's endings, the unit is
+// mostly another word's.
+constexpr double kStemShareOfOtherUnit = 0.1;
+
 std::vector<std::string> Fields(const std::string& tag) {
   std::vector<std::string> f;
   size_t start = 0;
@@ -83,6 +87,50 @@ bool IsSetPhrase(const DicWord& w, const std::vector<std::string>& tags) {
 
 bool IsAdverbOrConjunction(const DicWord& w, const std::vector<std::string>& tags) {
   return HasSourceClass(w, tags, {"副詞", "接続詞"});
+}
+
+// The model's units of the endings that follow the stem of a predicate of
+// this class and conjugation row ("ら/ら", "り/り", ... for 動詞 and
+// 五段・ラ行); empty for no predicate.
+std::vector<std::string> RowEndingKeys(const std::string& pos, const std::string& row) {
+  static const std::pair<const char*, std::vector<const char*>> kRows[] = {
+      {"五段・カ行", {"か", "き", "く", "け", "こ", "い", "っ"}},
+      {"五段・ガ行", {"が", "ぎ", "ぐ", "げ", "ご", "い"}},
+      {"五段・サ行", {"さ", "し", "す", "せ", "そ"}},
+      {"五段・タ行", {"た", "ち", "つ", "て", "と", "っ"}},
+      {"五段・ナ行", {"な", "に", "ぬ", "ね", "の", "ん"}},
+      {"五段・バ行", {"ば", "び", "ぶ", "べ", "ぼ", "ん"}},
+      {"五段・マ行", {"ま", "み", "む", "め", "も", "ん"}},
+      {"五段・ラ行", {"ら", "り", "る", "れ", "ろ", "っ"}},
+      {"五段・ワ行", {"わ", "い", "う", "え", "お", "っ"}},
+      {"一段", {"る", "た", "て", "な", "ま", "よう", "れ", "ず", "られ", "させ"}},
+  };
+  static const std::vector<const char*> kAdjective = {"い", "く", "かっ", "けれ", "さ", "かろ"};
+  const std::vector<const char*>* endings = nullptr;
+  if (pos == "形容詞") endings = &kAdjective;
+  for (const auto& [prefix, kana] : kRows) {
+    if (pos == "動詞" && row.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) {
+      endings = &kana;
+    }
+  }
+  std::vector<std::string> keys;
+  if (endings != nullptr) {
+    for (const char* k : *endings) keys.push_back(std::string(k) + '/' + k);
+  }
+  return keys;
+}
+
+// The ending units of the first of the word's rows that is a predicate's.
+std::vector<std::string> PredicateEndingKeys(const DicWord& w,
+                                             const std::vector<std::string>& tags) {
+  for (uint16_t source : w.sources) {
+    if (source >= tags.size()) continue;
+    const std::vector<std::string> f = Fields(tags[source]);
+    if (f.size() < 5) continue;
+    std::vector<std::string> keys = RowEndingKeys(f[0], f[4]);
+    if (!keys.empty()) return keys;
+  }
+  return {};
 }
 
 // The stem of a verb of one kanji + する (関 of 関する, 接 of 接する).
@@ -224,12 +272,12 @@ double UsageData::ChainProbability(const std::string& reading, const DicWord& wo
 }
 
 double UsageData::FollowingShare(const std::string& reading, const std::u16string& notation,
-                                 std::initializer_list<const char*> nextKeys) const {
+                                 const std::vector<std::string>& nextKeys) const {
   if (pairs_ == nullptr) return 0;
   const int64_t unit = pairs_->Unit(reading, notation);
   if (unit < 0) return 0;
   double sum = 0;
-  for (const char* key : nextKeys) {
+  for (const std::string& key : nextKeys) {
     const int64_t next = pairs_->UnitOfKey(key);
     if (next < 0) continue;
     bool seen = false;
@@ -254,9 +302,12 @@ double UsageData::SuruEndingFollowing(const std::string& reading,
 
 double UsageData::IchidanEndingFollowing(const std::string& reading,
                                          const std::u16string& notation) const {
-  return FollowingShare(reading, notation,
-                        {"る/る", "た/た", "て/て", "な/な", "ま/ま", "よう/よう", "れ/れ", "ず/ず",
-                         "られ/られ", "させ/させ"});
+  return FollowingShare(reading, notation, RowEndingKeys("動詞", "一段"));
+}
+
+double UsageData::EndingFollowing(const std::string& reading, const std::u16string& notation,
+                                  const std::vector<std::string>& endingKeys) const {
+  return FollowingShare(reading, notation, endingKeys);
 }
 
 double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
@@ -331,6 +382,11 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       const size_t t = taker[w.notation];
       auto found = ofNotation.find(w.notation);
       const double ofItsNotation = found == ofNotation.end() ? 0 : found->second;
+      const double kanaStemShare =
+          t == i && w.pos.code < 0 && IsHiragana(w.notation)
+              ? usage.EndingFollowing(record.reading, w.notation,
+                                      PredicateEndingKeys(w, model->tags))
+              : 1.0;
       if (IsOneKanjiSuruStem(w, model->tags)) {
         // The model's unit of one kanji is mostly a noun's or the end of
         // compounds' (冠 of 王冠), whichever word took it here, or else
@@ -339,6 +395,12 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         // other uses does not outrank the verb people write (関する
         // against 冠する), and a verb whose unit a noun took keeps a share.
         fromModel = usage.SuruEndingFollowing(record.reading, w.notation) * ofItsNotation;
+      } else if (kanaStemShare < kStemShareOfOtherUnit) {
+        // A predicate's stem in hiragana shares its kana with particles
+        // and endings (しか of しかる): where the model follows the unit with
+        // the predicate's own endings seldom, the unit is mostly another
+        // word's use of the same kana, and the stem takes only that part.
+        fromModel = kanaStemShare * ofItsNotation;
       } else if (t == i) {
         fromModel = ofItsNotation;
       } else if (w.pos.code == pos_code::kIchidanVerb && IsNominal(record.words[t]) &&

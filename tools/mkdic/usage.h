@@ -20,13 +20,15 @@
 // other takes it too, unless the notation is in hiragana; where that word
 // is a predicate's stem and the other a noun (歌 of 歌う and the noun 歌),
 // the noun takes the part of the unit the model follows with a particle;
+// a predicate's stem in hiragana that took its unit takes only the part its
+// own endings follow where that part is small (the unit しか is mostly the
+// particle, not しかる's stem);
 // and a notation of one hiragana takes none at all, since the model's unit
 // of such a notation is mostly a particle or an inflection.
 #ifndef QUIB_TOOLS_MKDIC_USAGE_H
 #define QUIB_TOOLS_MKDIC_USAGE_H
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,13 +118,21 @@ class UsageData {
   // the model's unit this is the share of it that is the verb's. 0 without
   // the pair model or the unit.
   double IchidanEndingFollowing(const std::string& reading, const std::u16string& notation) const;
+  // How often the model follows the unit with one of `endingKeys`
+  // ("reading/notation" of units: the endings of a predicate's conjugation
+  // row): the sum of those pairs' probabilities it has seen. A predicate's
+  // stem in hiragana shares its unit with particles and endings of the
+  // same kana (しか of しかる), so this is the share of it that is the
+  // predicate's. 0 without the pair model or the unit.
+  double EndingFollowing(const std::string& reading, const std::u16string& notation,
+                         const std::vector<std::string>& endingKeys) const;
 
  private:
   static std::string Key(const std::string& reading, const std::u16string& notation);
   // The sum of the seen pairs' probabilities of the unit followed by each
   // unit of `nextKeys` ("reading/notation"), at most 1.
   double FollowingShare(const std::string& reading, const std::u16string& notation,
-                        std::initializer_list<const char*> nextKeys) const;
+                        const std::vector<std::string>& nextKeys) const;
 
   std::unordered_map<std::string, double> model_;          // key -> probability
   std::unordered_map<std::string, uint64_t> corpusWords_;  // class \t key -> count
