@@ -1046,51 +1046,38 @@ void CFuncKeyGuide::OnPaint() {
   EndPaint(m_hWnd, &m_ps);
 }
 
-void CFuncKeyGuide::OnNcPaint() {
-  HDC dc = ::GetWindowDC(m_hWnd);
-  if (!dc) return;
-  RECT w{};
-  GetWindowRect(&w);
-  const int width = Width(w);
-  const int height = Height(w);
-  if (Background() == kPltGradation) {
-    const COLORREF lightTone = CUIColor(16, 21).GetColor();
-    const COLORREF darkTone = CUIColor(16, -19).GetColor();
-    HPEN lightPen = CreatePen(PS_SOLID, 1, lightTone);
-    HPEN darkPen = CreatePen(PS_SOLID, 1, darkTone);
-    HGDIOBJ old = SelectObject(dc, lightPen);
-    // The long edges solid, the short ends shading from light to dark
-    // across the thickness.
-    if (m_bVertical) {
-      MoveToEx(dc, 0, 0, nullptr);
-      LineTo(dc, 0, height);
-      SelectObject(dc, darkPen);
-      MoveToEx(dc, width - 1, 0, nullptr);
-      LineTo(dc, width - 1, height);
-      const RECT top{0, 0, width, 1};
-      const RECT bottom{0, height - 1, width, height};
-      DrawGradation(dc, lightTone, darkTone, 0, &top);
-      DrawGradation(dc, lightTone, darkTone, 0, &bottom);
-    } else {
-      MoveToEx(dc, 0, 0, nullptr);
-      LineTo(dc, width, 0);
-      SelectObject(dc, darkPen);
-      MoveToEx(dc, 0, height - 1, nullptr);
-      LineTo(dc, width, height - 1);
-      const RECT left{0, 0, 1, height};
-      const RECT right{width - 1, 0, width, height};
-      DrawGradation(dc, lightTone, darkTone, 1, &left);
-      DrawGradation(dc, lightTone, darkTone, 1, &right);
-    }
-    SelectObject(dc, old);
-    DeleteObject(lightPen);
-    DeleteObject(darkPen);
+void CFuncKeyGuide::OnNcPaint() { PaintWindowFrame(); }
+
+void CFuncKeyGuide::GradationFrame(HDC dc, int width, int height, COLORREF lightTone, COLORREF darkTone) {
+  HPEN lightPen = CreatePen(PS_SOLID, 1, lightTone);
+  HPEN darkPen = CreatePen(PS_SOLID, 1, darkTone);
+  HGDIOBJ old = SelectObject(dc, lightPen);
+  // The long edges solid, the short ends shading from light to dark
+  // across the thickness.
+  if (m_bVertical) {
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 0, height);
+    SelectObject(dc, darkPen);
+    MoveToEx(dc, width - 1, 0, nullptr);
+    LineTo(dc, width - 1, height);
+    const RECT top{0, 0, width, 1};
+    const RECT bottom{0, height - 1, width, height};
+    DrawGradation(dc, lightTone, darkTone, 0, &top);
+    DrawGradation(dc, lightTone, darkTone, 0, &bottom);
   } else {
-    HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
-    DrawUIFrame2(dc, 0x810000, 0, 0, 0, width, height, frame, frame, nullptr, 0, 0, nullptr);
-    DeleteObject(frame);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, width, 0);
+    SelectObject(dc, darkPen);
+    MoveToEx(dc, 0, height - 1, nullptr);
+    LineTo(dc, width, height - 1);
+    const RECT left{0, 0, 1, height};
+    const RECT right{width - 1, 0, width, height};
+    DrawGradation(dc, lightTone, darkTone, 1, &left);
+    DrawGradation(dc, lightTone, darkTone, 1, &right);
   }
-  ::ReleaseDC(m_hWnd, dc);
+  SelectObject(dc, old);
+  DeleteObject(lightPen);
+  DeleteObject(darkPen);
 }
 
 BOOL CFuncKeyGuide::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {

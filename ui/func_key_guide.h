@@ -94,6 +94,7 @@ class CFuncKeyGuide : public CUIPalWnd {
   void OnTimer(UINT_PTR id) override;
   void OnPaint();
   void OnNcPaint() override;
+  void GradationFrame(HDC dc, int width, int height, COLORREF light, COLORREF dark) override;
   void setCursor(int arrow);
   void openToolTipButton(CQBButton* button);
   void setResizePalette(DWORD hit, POINT release, RECT* out) const;

@@ -555,6 +555,23 @@ BOOL CUIPalWnd::PaletteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void CUIPalWnd::PaintWindowFrame() {
+  HDC dc = ::GetWindowDC(m_hWnd);
+  if (!dc) return;
+  RECT window{};
+  GetWindowRect(&window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  if (Background() == kPltGradation) {
+    GradationFrame(dc, width, height, CUIColor(16, 21).GetColor(), CUIColor(16, -19).GetColor());
+  } else {
+    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
+    DrawUIFrame2(dc, 0x800000, 0, 0, 0, width, height, dark, dark, nullptr, 0, 0, nullptr);
+    DeleteObject(dark);
+  }
+  ::ReleaseDC(m_hWnd, dc);
+}
+
 int CUIPalWnd::TurnedEdge(int edge, bool vertical) {
   if (vertical) {
     if (edge == 1) return 2;

@@ -216,6 +216,12 @@ class CUIPalWnd : public CUIWnd {
   // handlers alike; 0 for any other message, as for one not handled.
   BOOL PaletteMessage(UINT message, WPARAM wParam, LPARAM lParam);
   virtual void OnNcPaint() {}
+  // The frame round a docked palette's window, drawn into its window dc:
+  // with a gradation background in the gradation's light and dark tones
+  // (GradationFrame, each palette its own), else flat in the dark shadow
+  // colour.
+  void PaintWindowFrame();
+  virtual void GradationFrame(HDC, int /*width*/, int /*height*/, COLORREF /*light*/, COLORREF /*dark*/) {}
   virtual void OnTimer(UINT_PTR) {}
   virtual void OnMouseMove() {}
   virtual void OnLButtonUp(LPARAM) {}

@@ -1523,26 +1523,13 @@ void CUIState::OnPaint() {
   EndPaint(m_hWnd, &m_ps);
 }
 
-void CUIState::OnNcPaint() {
-  HDC dc = ::GetWindowDC(m_hWnd);
-  if (!dc) return;
-  RECT window{};
-  GetWindowRect(&window);
-  const int width = window.right - window.left;
-  const int height = window.bottom - window.top;
-  if (Background() == kPltGradation) {
-    const COLORREF light = CUIColor(16, 21).GetColor();
-    const COLORREF dark = CUIColor(16, -19).GetColor();
-    const int mode = m_bVertical ? 0 : 1;
-    const RECT strips[4] = {{0, 0, width, 1}, {0, height - 1, width, height}, {0, 0, 1, height},
-                            {width - 1, 0, width, height}};
-    for (const RECT& strip : strips) DrawGradation(dc, light, dark, mode, &strip);
-  } else {
-    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(21));
-    DrawUIFrame2(dc, 0x800000, 0, 0, 0, width, height, dark, dark, nullptr, 0, 0, nullptr);
-    DeleteObject(dark);
-  }
-  ::ReleaseDC(m_hWnd, dc);
+void CUIState::OnNcPaint() { PaintWindowFrame(); }
+
+void CUIState::GradationFrame(HDC dc, int width, int height, COLORREF light, COLORREF dark) {
+  const int mode = m_bVertical ? 0 : 1;
+  const RECT strips[4] = {{0, 0, width, 1}, {0, height - 1, width, height}, {0, 0, 1, height},
+                          {width - 1, 0, width, height}};
+  for (const RECT& strip : strips) DrawGradation(dc, light, dark, mode, &strip);
 }
 
 void CUIState::drawTaskBarBorder(HDC dc, HDC mask) {

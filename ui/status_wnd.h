@@ -190,6 +190,7 @@ class CUIState : public CUIPalWnd {
   const char* FuncBitmap(int function, HIMC context) const;
   void OnPaint();
   void OnNcPaint() override;
+  void GradationFrame(HDC dc, int width, int height, COLORREF light, COLORREF dark) override;
   void StorePosition(POINT end);
   int ButtonLength(const CQBButton& b) const;
   int ButtonCross(const CQBButton& b) const;

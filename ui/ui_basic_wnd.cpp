@@ -14,6 +14,12 @@ namespace {
 
 constexpr LONG kNeverPlaced = static_cast<LONG>(0x80000000);
 
+// The window rectangle less its dialog frame: the sizing band lies between.
+RECT InnerFrame(const RECT& w) {
+  const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
+  return RECT{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
+}
+
 }  // namespace
 
 CUIBasicWnd::~CUIBasicWnd() {
@@ -95,39 +101,14 @@ void CUIBasicWnd::Outline() {
 void CUIBasicWnd::updateCursor(POINT pt) {
   RECT w{};
   GetWindowRect(&w);
-  const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
-  const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
-  m_nCursorID = OCR_NORMAL;
-  m_nGrabX = m_nGrabY = 0;
   if (!m_bSizing) {
-    m_nSizeEdges = 0;
-    const bool inWindow = pt.x >= w.left && pt.x <= w.right && pt.y >= w.top && pt.y <= w.bottom;
-    const bool inInner = pt.x >= inner.left && pt.x < inner.right && pt.y >= inner.top && pt.y < inner.bottom;
-    if (inWindow && !inInner) {
-      const int V = GetSystemMetrics(SM_CYVSCROLL), H = GetSystemMetrics(SM_CXHSCROLL);
-      if (pt.y <= inner.top + V && pt.y >= w.top) {
-        m_nSizeEdges |= UIBW_EDGE_TOP;
-      } else if (pt.y >= inner.bottom - V && pt.y <= w.bottom) {
-        m_nSizeEdges |= UIBW_EDGE_BOTTOM;
-      }
-      if (pt.x >= inner.right - H && pt.x <= w.right) {
-        m_nSizeEdges |= UIBW_EDGE_RIGHT;
-      } else if (pt.x <= inner.left + H && pt.x >= w.left) {
-        m_nSizeEdges |= UIBW_EDGE_LEFT;
-      }
-    }
+    // The basic window counts its right and bottom lines in its band.
+    m_nSizeEdges = UIFrameEdgesAt(w, pt, &m_nGrabX, &m_nGrabY, true);
+  } else {
+    // A resize keeps the edges of its press; only the grab follows.
+    UIFrameGrab(w, m_nSizeEdges, pt, &m_nGrabX, &m_nGrabY);
   }
-  if (m_nSizeEdges & UIBW_EDGE_TOP) {
-    m_nGrabY = pt.y - inner.top;
-  } else if (m_nSizeEdges & UIBW_EDGE_BOTTOM) {
-    m_nGrabY = inner.bottom - pt.y;
-  }
-  if (m_nSizeEdges & UIBW_EDGE_LEFT) {
-    m_nGrabX = pt.x - inner.left;
-  } else if (m_nSizeEdges & UIBW_EDGE_RIGHT) {
-    m_nGrabX = inner.right - pt.x;
-  }
-  m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, m_nCursorID);
+  m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, OCR_NORMAL);
   UIShowCursorById(m_hInst, m_nCursorID);
 }
 
@@ -156,12 +137,27 @@ void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int curs
   }
 }
 
-DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY) {
+void UIFrameGrab(const RECT& window, DWORD edges, POINT point, int* grabX, int* grabY) {
+  const RECT inner = InnerFrame(window);
+  *grabX = *grabY = 0;
+  if (edges & UIBW_EDGE_TOP) {
+    *grabY = point.y - inner.top;
+  } else if (edges & UIBW_EDGE_BOTTOM) {
+    *grabY = inner.bottom - point.y;
+  }
+  if (edges & UIBW_EDGE_LEFT) {
+    *grabX = point.x - inner.left;
+  } else if (edges & UIBW_EDGE_RIGHT) {
+    *grabX = inner.right - point.x;
+  }
+}
+
+DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY, bool farLinesIn) {
   *grabX = *grabY = 0;
   const RECT& w = window;
-  const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
-  const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
-  const bool inWindow = point.x >= w.left && point.x < w.right && point.y >= w.top && point.y < w.bottom;
+  const RECT inner = InnerFrame(w);
+  const LONG farX = farLinesIn ? w.right + 1 : w.right, farY = farLinesIn ? w.bottom + 1 : w.bottom;
+  const bool inWindow = point.x >= w.left && point.x < farX && point.y >= w.top && point.y < farY;
   const bool inInner = point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
   if (!inWindow || inInner) return 0;
   // A corner's zone reaches a scroll bar's width along each side.
@@ -169,18 +165,15 @@ DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY) {
   DWORD edges = 0;
   if (point.y <= inner.top + zoneY) {
     edges |= UIBW_EDGE_TOP;
-    *grabY = point.y - inner.top;
   } else if (point.y >= inner.bottom - zoneY) {
     edges |= UIBW_EDGE_BOTTOM;
-    *grabY = inner.bottom - point.y;
   }
   if (point.x >= inner.right - zoneX) {
     edges |= UIBW_EDGE_RIGHT;
-    *grabX = inner.right - point.x;
   } else if (point.x <= inner.left + zoneX) {
     edges |= UIBW_EDGE_LEFT;
-    *grabX = point.x - inner.left;
   }
+  UIFrameGrab(w, edges, point, grabX, grabY);
   return edges;
 }
 

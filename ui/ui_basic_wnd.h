@@ -28,8 +28,12 @@ void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int curs
 // The edges a screen point on the sizing band of the window rectangle
 // `window` pulls (0 off the band: inside or outside the window), and how
 // far inside each pulled edge's frame line it lies (0 for an edge not
-// pulled).
-DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY);
+// pulled). The rectangle's right and bottom lines lie outside the window
+// unless `farLinesIn`.
+DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY, bool farLinesIn = false);
+// How far inside the frame lines of `edges` (one of top and bottom, one of
+// left and right) a screen point lies; 0 for an edge not in `edges`.
+void UIFrameGrab(const RECT& window, DWORD edges, POINT point, int* grabX, int* grabY);
 // One mouse move of a resize drag of the outline `frame`, whose edges
 // were grabbed `grab` inside: the cursor is kept in its work area, and once
 // the outline has moved a slip of two pixels from the press at `start`

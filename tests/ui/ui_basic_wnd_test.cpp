@@ -129,6 +129,7 @@ TEST(UIFrameEdges, TheSizingBandPullsTheEdgesNearestThePointAndSaysWhereItWasGra
     POINT at;
     DWORD edges;
     int grabX, grabY;
+    bool farLinesIn = false;
   } cases[] = {
       {"the left border", {100, 200}, UIBW_EDGE_LEFT, -fx, 0},
       {"the right border, one in", {399, 200}, UIBW_EDGE_RIGHT, 400 - fx - 399, 0},
@@ -139,10 +140,14 @@ TEST(UIFrameEdges, TheSizingBandPullsTheEdgesNearestThePointAndSaysWhereItWasGra
       {"inside the frame", {250, 200}, 0, 0, 0},
       {"just outside on the left", {99, 200}, 0, 0, 0},
       {"the right end is outside", {400, 200}, 0, 0, 0},
+      {"the right end counted in", {400, 200}, UIBW_EDGE_RIGHT, 400 - fx - 400, 0, true},
+      {"the bottom-right corner counted in", {400, 300}, UIBW_EDGE_BOTTOM | UIBW_EDGE_RIGHT, 400 - fx - 400,
+       300 - fy - 300, true},
+      {"past the right end counted in", {401, 200}, 0, 0, 0, true},
   };
   for (const auto& c : cases) {
     int grabX = 99, grabY = 99;
-    EXPECT_EQ(c.edges, UIFrameEdgesAt(window, c.at, &grabX, &grabY)) << c.name;
+    EXPECT_EQ(c.edges, UIFrameEdgesAt(window, c.at, &grabX, &grabY, c.farLinesIn)) << c.name;
     EXPECT_EQ(c.grabX, grabX) << c.name;
     EXPECT_EQ(c.grabY, grabY) << c.name;
   }
