@@ -1,10 +1,7 @@
 #include "ce/owned_text.h"
+#include "common/text_units.h"
 
-size_t OwnedTextLength(const WCHAR* text) {
-  size_t n = 0;
-  while (n < kMaxOwnedText && text[n] != 0) ++n;
-  return n;
-}
+size_t OwnedTextLength(const WCHAR* text) { return quibtext::UnitLength(text, kMaxOwnedText); }
 
 WCHAR* NewOwnedText(const WCHAR* text) {
   const size_t n = OwnedTextLength(text);

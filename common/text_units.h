@@ -1,6 +1,7 @@
 // Unicode units every floor shares: surrogate tests, a code point written
 // as UTF-8 or UTF-16, the length of a UTF-8 sequence from its lead byte,
-// and the length of zero-ended 16-bit text.
+// and the length of zero-ended text (16-bit units, or the bytes of a
+// reading).
 //
 // What a converter does with a malformed sequence (stop, replace it with
 // U+FFFD once per byte or once per sequence) differs by caller on purpose:
@@ -11,6 +12,7 @@
 #define QUIB_COMMON_TEXT_UNITS_H
 
 #include <cstddef>
+#include <type_traits>
 
 namespace quibtext {
 
@@ -81,10 +83,9 @@ constexpr char32_t Utf8Smallest(int bytes) {
   return bytes <= 1 ? 0 : bytes == 2 ? 0x80 : bytes == 3 ? 0x800 : 0x10000;
 }
 
-// Units of zero-ended 16-bit text, 0 for null; with `most`, counting stops
-// there, for text that may lack its terminator.
+// Units of zero-ended text, 0 for null.
 template <typename Unit>
-std::size_t UnitLength(const Unit* text) {
+constexpr std::size_t UnitLength(const Unit* text) {
   std::size_t n = 0;
   if (text) {
     while (text[n]) ++n;
@@ -92,13 +93,22 @@ std::size_t UnitLength(const Unit* text) {
   return n;
 }
 
-template <typename Unit>
-std::size_t UnitLength(const Unit* text, std::size_t most) {
-  std::size_t n = 0;
+// The same for text that may lack its terminator: counting stops at
+// `most` units, and the count comes in the bound's integer type (0 for a
+// bound below 1), so a caller keeps the integer its record or loop uses;
+// an enumerator's bound counts in std::size_t.
+template <typename Unit, typename Count, std::enable_if_t<std::is_integral_v<Count>, int> = 0>
+constexpr Count UnitLength(const Unit* text, Count most) {
+  Count n = 0;
   if (text) {
     while (n < most && text[n]) ++n;
   }
   return n;
+}
+
+template <typename Unit, typename Enum, std::enable_if_t<std::is_enum_v<Enum>, int> = 0>
+constexpr std::size_t UnitLength(const Unit* text, Enum most) {
+  return UnitLength(text, static_cast<std::size_t>(most));
 }
 
 }  // namespace quibtext

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/dic_request.h"
+#include "common/text_units.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
@@ -158,12 +159,6 @@ bool HasKey(const SysLayout& s, int field, const BYTE* key) {
 
 // Readings and notations of request words, bounded.
 DWORD YomiLen(const unsigned char* s, DWORD max) {
-  DWORD n = 0;
-  while (n < max && s[n] != 0) ++n;
-  return n;
-}
-
-DWORD HyokiUnits(const WCHAR* s, DWORD max) {
   DWORD n = 0;
   while (n < max && s[n] != 0) ++n;
   return n;
@@ -665,7 +660,7 @@ int CCatInfo::CnvUtCatToCatGet(tagCATGET* packet, const tagTANGO* owner, const t
     return 0;
   }
   DWORD yomiLen = YomiLen(partner->pYomi, kCatYomiMax + 1);
-  DWORD units = HyokiUnits(partner->pwzHyoki, kCatHyokiBytesMax / 2 + 1);
+  DWORD units = quibtext::UnitLength(partner->pwzHyoki, kCatHyokiBytesMax / 2 + 1);
   if (yomiLen == 0 || yomiLen > kCatYomiMax || units == 0 || 2 * units > kCatHyokiBytesMax)
     return 0;
   CByteWriter w(packet->pData, packet->dwSize);
@@ -771,7 +766,7 @@ int CCatInfo::Delete(const tagTANGO* owner, const tagTANGO* partner, const BYTE*
   UserLayout l;
   if (!ParseUser(user, m_dwUserLen, l) || !(l.header & kCatPairTable)) return 0;
   DWORD yomiLen = YomiLen(partner->pYomi, kCatYomiMax + 1);
-  DWORD units = HyokiUnits(partner->pwzHyoki, kCatHyokiBytesMax / 2 + 1);
+  DWORD units = quibtext::UnitLength(partner->pwzHyoki, kCatHyokiBytesMax / 2 + 1);
   DWORD pos = l.pairPos + 1;
   for (BYTE e = 0; e < user[l.pairPos]; ++e) {
     PairView v;
@@ -1120,7 +1115,7 @@ int CCatInfo::BuildLearnEntry(const tagGAKTGT* target, const tagGAKINF* info, BY
   entry.Init();
   if (target == nullptr || info == nullptr || target->dwFuzoLen > target->dwYomiLen) return 0;
   DWORD yomiLen = target->dwYomiLen - target->dwFuzoLen;
-  DWORD units = HyokiUnits(target->wzHyoki, kCatHyokiBytesMax / 2 + 1);
+  DWORD units = quibtext::UnitLength(target->wzHyoki, kCatHyokiBytesMax / 2 + 1);
   if (yomiLen == 0 || yomiLen > kCatYomiMax || units == 0 || 2 * units > kCatHyokiBytesMax) {
     return 0;
   }
@@ -1184,7 +1179,7 @@ int CCatInfo::IsSameLrnCatExist(const BYTE* reading, const WCHAR* notation, cons
     return 0;
   CCatInfoEdit entry;
   DWORD yomiLen = YomiLen(reading, kCatYomiMax + 1);
-  DWORD units = HyokiUnits(notation, kCatHyokiBytesMax / 2 + 1);
+  DWORD units = quibtext::UnitLength(notation, kCatHyokiBytesMax / 2 + 1);
   if (yomiLen > kCatYomiMax || 2 * units > kCatHyokiBytesMax) return 0;
   entry.m_byYomiLen = static_cast<BYTE>(yomiLen);
   memcpy(entry.m_abyYomi, reading, yomiLen);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/dic_request.h"
+#include "common/text_units.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_check.h"
 #include "dic/dic_error.h"
@@ -53,13 +54,6 @@ int StrSetBE(tagCMNTSTR& s, const BYTE* bytes, WORD units) {
 
 bool StrEq(const WCHAR* a, WORD aLen, const WCHAR* b, WORD bLen) {
   return aLen == bLen && (aLen == 0 || memcmp(a, b, aLen * sizeof(WCHAR)) == 0);
-}
-
-// Units before the terminator of a record's text buffer.
-WORD BoundedLen(const WCHAR* s, size_t max) {
-  WORD n = 0;
-  while (n < max && s[n] != 0) ++n;
-  return n;
 }
 
 BYTE* PutText(BYTE* p, const tagCMNTSTR& s) {
@@ -173,14 +167,14 @@ int CCmntData::SetCmntData(const tagCMNTPAC* record, WORD hinsi) {
     m_byFlag |= CMNT_F_HINSI;
     m_wHinsi = hinsi;
   }
-  WORD len = BoundedLen(record->wzCmnt, kCmntTextUnits);
+  WORD len = quibtext::UnitLength(record->wzCmnt, kCmntTextUnits);
   if (len != 0) {
     if (!StrSet(m_Text, record->wzCmnt, len)) return NoMemory();
     m_byFlag |= CMNT_F_TEXT;
   }
   int words = record->wRelatedCount < kCmntRelatedCount ? record->wRelatedCount : kCmntRelatedCount;
   for (int i = 0; i < words; ++i) {
-    WORD wlen = BoundedLen(record->awzRelated[i], kCmntTextUnits);
+    WORD wlen = quibtext::UnitLength(record->awzRelated[i], kCmntTextUnits);
     if (wlen == 0) break;
     if (!AddExWord(record->awzRelated[i], wlen)) return NoMemory();
   }
@@ -318,7 +312,7 @@ int CCmntData::IsSameCmntData(const tagCMNTPAC* record, WORD hinsi) const {
   if (hinsi != 0 && GetCmntHinsiNo() != hinsi) return 0;
   if (IsUserCmnt()) {
     if (record->wKind != kCmntKindUser) return 0;
-    WORD len = BoundedLen(record->wzCmnt, kCmntTextUnits);
+    WORD len = quibtext::UnitLength(record->wzCmnt, kCmntTextUnits);
     return StrEq(m_Text.pwz, m_Text.wLen, record->wzCmnt, len) ? 1 : 0;
   }
   return record->wKind == m_byKind ? 1 : 0;

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "dic/dic_error.h"
+#include "common/text_units.h"
 #include "dic/dic_file.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_old.h"
@@ -52,12 +53,6 @@ size_t FitSjis(const BYTE* text, size_t length, size_t room) {
     at += step;
   }
   return at;
-}
-
-int Units(const WCHAR* text, int limit) {
-  int n = 0;
-  while (n <= limit && text[n] != 0) ++n;
-  return n;
 }
 
 // The index area for `count` blocks and the end entry, in 1024-byte steps.
@@ -173,7 +168,7 @@ int CDicFile::ReadText(DWORD offset, DWORD size, WCHAR* out, int units) {
 
 int CDicFile::SetDicCopyright(const WCHAR* text) {
   if (text == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
-  int units = Units(text, kDicCopyrightUnits);
+  int units = quibtext::UnitLength(text, kDicCopyrightUnits + 1);
   if (units > kDicCopyrightUnits) return FailWith(DICERR_BAD_ARGUMENT);
   CloseOnReturn closer(*this);
   bool opened = false;
@@ -183,7 +178,7 @@ int CDicFile::SetDicCopyright(const WCHAR* text) {
 
 int CDicFile::SetDicGuidance(const WCHAR* text) {
   if (text == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
-  int units = Units(text, kDicGuidanceUnits);
+  int units = quibtext::UnitLength(text, kDicGuidanceUnits + 1);
   if (units > kDicGuidanceUnits) return FailWith(DICERR_BAD_ARGUMENT);
   CloseOnReturn closer(*this);
   bool opened = false;
@@ -311,8 +306,8 @@ int CDicFile::WriteNewDic(const tagNEWDIC& newDic) {
   };
   const WCHAR* copyright = newDic.pwzCopyright;
   const WCHAR* guidance = newDic.pwzGuidance;
-  int copyrightUnits = copyright != nullptr ? Units(copyright, kDicCopyrightUnits) : 0;
-  int guidanceUnits = guidance != nullptr ? Units(guidance, kDicGuidanceUnits) : 0;
+  int copyrightUnits = quibtext::UnitLength(copyright, kDicCopyrightUnits + 1);
+  int guidanceUnits = quibtext::UnitLength(guidance, kDicGuidanceUnits + 1);
   if (copyrightUnits > kDicCopyrightUnits || guidanceUnits > kDicGuidanceUnits) {
     dSetLastError(DICERR_BAD_ARGUMENT);
     return fail();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/text_units.h"
 #include "dic/dic_res_blocks.h"
 #include "platform/cm_functable.h"
 #include "platform/win_api.h"
@@ -101,11 +102,7 @@ WCHAR* dWStrCopy(WCHAR* target, const WCHAR* source) {
   return target;
 }
 
-DWORD dWStrLength(const WCHAR* s) {
-  DWORD n = 0;
-  while (s[n] != 0) ++n;
-  return n;
-}
+DWORD dWStrLength(const WCHAR* s) { return static_cast<DWORD>(quibtext::UnitLength(s)); }
 
 int dWStrCompare(const WCHAR* a, const WCHAR* b) {
   while (*a != 0 && *a == *b) {

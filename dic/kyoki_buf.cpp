@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/text_units.h"
 #include "dic/dic_bytes.h"
 #include "dic/quib_file.h"
 
@@ -10,12 +11,6 @@ namespace {
 constexpr DWORD kKyokiOffMark = 0;
 constexpr DWORD kKyokiOffEntries = 2;
 constexpr DWORD kSizeField = 2;
-
-size_t Units(const WCHAR* text) {
-  size_t n = 0;
-  while (text[n] != 0) ++n;
-  return n;
-}
 
 // Unit by unit, unsigned: below 0 when a sorts first.
 int Compare(const WCHAR* a, const WCHAR* b) {
@@ -89,8 +84,8 @@ int CKyokiBuf::SearchCatLrn(const WCHAR* a, const WCHAR* b, BYTE kind, BYTE** fl
   bool aFirst = Compare(a, b) <= 0;
   const WCHAR* first = aFirst ? a : b;
   const WCHAR* second = aFirst ? b : a;
-  size_t unitsFirst = Units(first);
-  size_t unitsSecond = Units(second);
+  size_t unitsFirst = quibtext::UnitLength(first);
+  size_t unitsSecond = quibtext::UnitLength(second);
   size_t wanted = SizeField(unitsFirst, unitsSecond);
 
   // The area comes from the file: every entry is taken only when it lies
@@ -177,8 +172,8 @@ void CKyokiBuf::NewCatLrn(const WCHAR* a, const WCHAR* b, BYTE flags) {
   bool aFirst = Compare(a, b) <= 0;
   const WCHAR* first = aFirst ? a : b;
   const WCHAR* second = aFirst ? b : a;
-  size_t unitsFirst = Units(first);
-  size_t unitsSecond = Units(second);
+  size_t unitsFirst = quibtext::UnitLength(first);
+  size_t unitsSecond = quibtext::UnitLength(second);
   size_t size = SizeField(unitsFirst, unitsSecond);
   size_t total = kSizeField + size;
   if (total > m_dwEntSize) return;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/text_units.h"
 #include "dic/dic_check.h"
 
 namespace {
@@ -10,12 +11,6 @@ namespace {
 constexpr DWORD kListHinsiMax = 70;
 constexpr DWORD kAnswerFlags = 0xFFFF0000u;
 constexpr DWORD kMergedFlags = LIST_F_USER_CMNT | LIST_F_KUGIRI;
-
-size_t UnitLength(const WCHAR* s, size_t limit) {
-  size_t n = 0;
-  while (n <= limit && s[n] != 0) ++n;
-  return n;
-}
 
 bool SameText(const WCHAR* a, const WCHAR* b) {
   while (*a != 0 && *a == *b) {
@@ -89,7 +84,7 @@ int CListTango::IsExist(const tagTANGO* word, const tagKGRINF* /*kugiri*/, DWORD
 int CListTango::Add(const tagTANGO* word, const tagKGRINF* kugiri, const tagCATGET* cat,
                     DWORD flags, int front, int updateKind, int value) {
   if (word == nullptr || word->pwzHyoki == nullptr) return 0;
-  size_t length = UnitLength(word->pwzHyoki, kMaxHyokiLen);
+  size_t length = quibtext::UnitLength(word->pwzHyoki, kMaxHyokiLen + 1);
   if (length > static_cast<size_t>(kMaxHyokiLen) || word->dwHinsi > kListHinsiMax) return 0;
   if (IsExist(word, kugiri, flags, updateKind, value)) return 1;
 

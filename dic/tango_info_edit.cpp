@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/dic_request.h"
+#include "common/text_units.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_check.h"
 #include "dic/dic_error.h"
@@ -41,12 +42,6 @@ BYTE* WriteBlock(BYTE* p, const CBuf_t<BYTE>& block) {
   p += W_MB(block.GetLen(), p);
   if (!block.IsEmpty()) memcpy(p, block.Get(), block.GetLen());
   return p + block.GetLen();
-}
-
-DWORD WLen(const WCHAR* s) {
-  DWORD n = 0;
-  while (s[n] != 0) ++n;
-  return n;
 }
 
 // Notations longer than this cannot have their size code stored.
@@ -441,7 +436,7 @@ int CTangoInfoEdit::ApplyHyoki(const BYTE* reading, const WCHAR* notation, bool 
     dSetLastError(DICERR_BAD_ARGUMENT);
     return 0;
   }
-  DWORD units = WLen(notation);
+  DWORD units = quibtext::UnitLength(notation);
   DWORD yomiLen = static_cast<DWORD>(strlen(reinterpret_cast<const char*>(reading)));
   if (units > kSizedHyokiUnitsMax) {
     dSetLastError(DICERR_HYOKI_TOO_LONG);
@@ -453,11 +448,11 @@ int CTangoInfoEdit::ApplyHyoki(const BYTE* reading, const WCHAR* notation, bool 
   if (kana == nullptr) return NoMemory();
   WORD code = static_cast<WORD>(2 * units);
   ConvertAsciiStrToUcs2Zen(kana, reading, 0);
-  if (WLen(kana) == units && memcmp(kana, notation, units * sizeof(WCHAR)) == 0) {
+  if (quibtext::UnitLength(kana) == units && memcmp(kana, notation, units * sizeof(WCHAR)) == 0) {
     code = 0;
   } else {
     ConvertAsciiStrToUcs2Zen(kana, reading, 1);
-    if (WLen(kana) == units && memcmp(kana, notation, units * sizeof(WCHAR)) == 0) code = 1;
+    if (quibtext::UnitLength(kana) == units && memcmp(kana, notation, units * sizeof(WCHAR)) == 0) code = 1;
   }
   delete[] kana;
   if (!SetHyoki(notation, code)) return 0;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/dic_request.h"
+#include "common/text_units.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_check.h"
 #include "dic/dic_error.h"
@@ -16,12 +17,6 @@ namespace {
 
 // Output notations hold at most 100 units and the terminator.
 constexpr int kHyokiBuf = kMaxHyokiLen + 1;
-
-DWORD WLen(const WCHAR* s) {
-  DWORD n = 0;
-  while (s[n] != 0) ++n;
-  return n;
-}
 
 bool WEq(const WCHAR* a, const WCHAR* b) {
   DWORD i = 0;
@@ -37,7 +32,7 @@ DWORD YomiLen(const BYTE* s) {
 void Unify(WCHAR* text, const tagHYOKIMODE& mode) {
   WCHAR dst[kHyokiBuf];
   short count = 0;
-  short n = static_cast<short>(std::min<DWORD>(WLen(text), kMaxHyokiLen));
+  short n = static_cast<short>(std::min<DWORD>(quibtext::UnitLength(text), kMaxHyokiLen));
   UCSZorHUnityString(text, n, dst, &count, kMaxHyokiLen, static_cast<WORD>(mode.dwZenCode),
                      mode.dwUnify, reinterpret_cast<const unsigned char*>(mode.szHankaku),
                      reinterpret_cast<const unsigned char*>(mode.szZenkaku));
@@ -88,7 +83,7 @@ void CTangoInfoEdit::ChgOkuri(WCHAR* text, DWORD variant) const {
   if (dropQ && !(dropP && q == p)) drops[n++] = q;
   if (n == 2 && drops[0] < drops[1]) std::swap(drops[0], drops[1]);
   for (int k = 0; k < n; ++k) {
-    DWORD len = WLen(text);
+    DWORD len = quibtext::UnitLength(text);
     if (drops[k] >= len) continue;
     memmove(text + drops[k], text + drops[k] + 1, (len - drops[k]) * sizeof(WCHAR));
   }
@@ -397,7 +392,7 @@ int CTangoInfoEdit::GetInfo(tagDICGET* get, const tagHYOKIMODE& mode) const {
   DWORD variant = get->dwHenkanType;
   if (!GetHyoki(get->pYomi, get->pwzHyoki, mode, nullptr, variant)) return 0;
   get->dwHenkanType = variant;
-  get->nHyokiLen = WLen(get->pwzHyoki);
+  get->nHyokiLen = quibtext::UnitLength(get->pwzHyoki);
   if (get->pWordInfo != nullptr) {
     BYTE* form = get->pWordInfo;
     if (!m_pHinsi->GetHinsiAnl(form, 1)) memset(form, 0, kHinsiAnlLen);

@@ -15,13 +15,6 @@ namespace {
 
 bool IsHalfKatakanaUnit(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
-// The units before a NUL among the first `count`.
-int TextLength(const WCHAR* s, int count) {
-  int len = 0;
-  while (len < count && s[len]) ++len;
-  return len;
-}
-
 int Union(const WORD* attrs, int count) {
   int all = 0;
   for (int i = 0; i < count; ++i) all |= attrs[i];
@@ -104,7 +97,7 @@ int GetUCSStringAttrForConvert(int mode, const WCHAR* s, short n, WORD* attrs, W
   int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
   if (count == kUnityMaxUnits && IsHighSurrogate(s[kUnityMaxUnits - 1])) count = kUnityMaxUnits - 1;
   for (int i = 0; i < count; ++i) attrs[i] = 0;
-  if (mode != 0) AddCodeAttributes(s, TextLength(s, count), attrs);
+  if (mode != 0) AddCodeAttributes(s, quibtext::UnitLength(s, count), attrs);
   if (mode != 1) {
     for (int i = 0; i < count; ++i) {
       attrs[i] = static_cast<WORD>(attrs[i] | ((UCSToAscii(s[i], symbols) >> 16) & 0xFF));
@@ -131,7 +124,7 @@ int GetUCSStringAttrForRegister2(int mode, const WCHAR* s, short n, WORD* attrs)
   if (!s || !attrs || n <= 0) return 0;
   int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
   for (int i = 0; i < count; ++i) attrs[i] = 0;
-  if (mode != 0) AddCodeAttributes(s, TextLength(s, count), attrs);
+  if (mode != 0) AddCodeAttributes(s, quibtext::UnitLength(s, count), attrs);
   if (mode != 1) {
     for (int i = 0; i < count; ++i) attrs[i] = static_cast<WORD>(attrs[i] | RegisterClass(s[i]));
     // These count as full-width symbols for registration whatever the option

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_units.h"
 #include "host/quibhost.h"
 
 namespace quibhost {
@@ -135,14 +136,8 @@ bool Convert(const char* from, const char* to, const std::string& in, CharBytesF
   return true;
 }
 
-size_t UnitCount(const WCHAR* s) {
-  size_t n = 0;
-  while (s[n]) ++n;
-  return n;
-}
-
 std::string WideBytes(const WCHAR* s) {
-  return std::string(reinterpret_cast<const char*>(s), UnitCount(s) * sizeof(WCHAR));
+  return std::string(reinterpret_cast<const char*>(s), quibtext::UnitLength(s) * sizeof(WCHAR));
 }
 
 std::string WideBytes(const std::u16string& s) {

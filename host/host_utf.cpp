@@ -116,9 +116,7 @@ std::string Utf16ToUtf8(const std::u16string& s) { return FromUtf16(s.data(), s.
 
 std::string Utf16ToUtf8(const WCHAR* s) {
   if (!s) return std::string();
-  size_t n = 0;
-  while (s[n]) ++n;
-  return FromUtf16(s, n);
+  return FromUtf16(s, quibtext::UnitLength(s));
 }
 
 }  // namespace quibhost

@@ -1,5 +1,6 @@
 #include "platform/itaiji.h"
 
+#include "common/text_units.h"
 #include "platform/char_kind.h"
 
 namespace {
@@ -119,11 +120,7 @@ int itaijiIsEqualStr(const WCHAR* a, const WCHAR* b) {
   return a[i] == b[i] ? 1 : 0;
 }
 
-int itaijiStrLen(const WCHAR* s) {
-  int n = 0;
-  while (s[n]) ++n;
-  return n;
-}
+int itaijiStrLen(const WCHAR* s) { return static_cast<int>(quibtext::UnitLength(s)); }
 
 int GetItaijiSwapStr(const WCHAR* s, int n, WCHAR* out, int outMax) {
   if (!s || n <= 0 || !out || outMax <= 0) return 0;

@@ -1,15 +1,9 @@
+#include "common/text_units.h"
 #include "platform/mstring.h"
 
 #include <cstring>
 
 namespace {
-
-template <typename T>
-int Length(const T* s) {
-  int n = 0;
-  while (s[n]) ++n;
-  return n;
-}
 
 template <typename T>
 int CopyThrough(T* dst, const T* src, T end) {
@@ -24,7 +18,7 @@ int CopyThrough(T* dst, const T* src, T end) {
 
 template <typename T>
 T* Append(T* dst, const T* src) {
-  T* p = dst + Length(dst);
+  T* p = dst + quibtext::UnitLength(dst);
   while ((*p = *src) != 0) {
     ++p;
     ++src;
@@ -97,8 +91,8 @@ int MatchReading(const T* pattern, const T* s) {
 
 }  // namespace
 
-int mstrlen(const unsigned char* s) { return Length(s); }
-int mstrlen_w(const WCHAR* s) { return Length(s); }
+int mstrlen(const unsigned char* s) { return static_cast<int>(quibtext::UnitLength(s)); }
+int mstrlen_w(const WCHAR* s) { return static_cast<int>(quibtext::UnitLength(s)); }
 
 int mstrcpy(unsigned char* dst, const unsigned char* src) {
   return CopyThrough<unsigned char>(dst, src, 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_units.h"
 #include "platform/win_api.h"
 
 namespace {
@@ -204,12 +205,7 @@ DWORD CharUpperBuffA(LPSTR text, DWORD length) {
 // ---------------------------------------------------------------------------
 // Wide strings.
 
-int lstrlenW(LPCWSTR text) {
-  if (!text) return 0;
-  int n = 0;
-  while (text[n]) ++n;
-  return n;
-}
+int lstrlenW(LPCWSTR text) { return static_cast<int>(quibtext::UnitLength(text)); }
 
 LPWSTR lstrcpyW(LPWSTR dest, LPCWSTR source) {
   if (!dest || !source) return nullptr;

@@ -1,5 +1,6 @@
 #include "reference/drm_keyword.h"
 
+#include "common/text_units.h"
 #include "platform/char_kind.h"
 #include "platform/ucs_width.h"
 #include "reference/drm_engine.h"
@@ -38,12 +39,6 @@ const WCHAR* const g_cwzGobi[kGobiCount] = {
 
 namespace {
 
-int Length(const WCHAR* s) {
-  int n = 0;
-  while (s[n]) ++n;
-  return n;
-}
-
 WCHAR Widen(WCHAR c) { return UCSHanToUCSZen(c, 0, 0); }
 
 // ASCII and full-width capitals to small letters, for comparing endings.
@@ -54,7 +49,7 @@ WCHAR FoldCase(WCHAR c) {
 
 // Whether word (n characters) ends in `ending`, widened when asked.
 bool EndsWith(const WCHAR* word, int n, const char16_t* ending, bool wide) {
-  const int e = Length(ending);
+  const int e = quibtext::UnitLength(ending);
   if (e > n) return false;
   for (int i = 0; i < e; ++i) {
     const WCHAR c = wide ? Widen(ending[i]) : ending[i];
@@ -138,7 +133,7 @@ int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* st
   while (*step >= 0 && *step < 8) {
     const int s = (*step)++;
     const WCHAR* form = s < 4 ? half : full;
-    const int n = Length(form);
+    const int n = quibtext::UnitLength(form);
     if (DrmCapitalCvtString(kCaseModes[s % 4], form, n, out)) {
       out[n] = 0;
       return 1;
@@ -166,7 +161,7 @@ template <typename Engine>
 int SearchOriginalFormIn(Engine* engine, const WCHAR* word, int fullWidth) {
   enum { kWorkSize = 260, kWordMax = 255 };
   if (!engine || !word) return -1;
-  const int n = Length(word);
+  const int n = quibtext::UnitLength(word);
   // The longest form is the word less 3 and "sis" or "xis": it fits the
   // working buffer only for words up to kWordMax characters.
   if (n > kWordMax) return -1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/app_detect.h"
+#include "common/text_units.h"
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/helper_links.h"
@@ -30,18 +31,10 @@ constexpr DWORD kSpecialUICommitExtra = 32;
 constexpr UINT_PTR kDelayTimerId = 3;
 constexpr UINT kDelayMs = 150;
 
-size_t Units(const WCHAR* text, size_t room) {
-  size_t n = 0;
-  if (text != nullptr) {
-    while (n < room && text[n] != 0) ++n;
-  }
-  return n;
-}
-
 // Stores at most `room` units and a terminator.
 template <size_t N>
 void Store(WCHAR (&field)[N], const WCHAR* text, size_t room = N - 1) {
-  const size_t n = Units(text, std::min(room, N - 1));
+  const size_t n = quibtext::UnitLength(text, std::min(room, N - 1));
   std::memset(field, 0, sizeof field);
   if (n != 0) std::memcpy(field, text, n * sizeof(WCHAR));
 }
@@ -65,7 +58,7 @@ void DelayFuncTimerProc(HWND, UINT, UINT_PTR timer, DWORD) {
 
 bool CWinUICtrlr::SetAutoAbbrev(const WCHAR* text, int value) {
   if (m_pInfo == nullptr) return false;
-  const size_t n = Units(text, kSideUnits);
+  const size_t n = quibtext::UnitLength(text, kSideUnits);
   m_pInfo->dwAutoAbbrevMode = static_cast<DWORD>(value);
   if (n != 0) {
     Store(m_pInfo->wzAutoAbbrev, text, kSideUnits);
@@ -100,7 +93,7 @@ void CWinUICtrlr::ClearCorrectString() {
 
 bool CWinUICtrlr::SetPrfCorrectString(const WCHAR* text) {
   if (m_pInfo == nullptr) return false;
-  if (Units(text, kSideUnits) != 0) {
+  if (quibtext::UnitLength(text, kSideUnits) != 0) {
     m_pInfo->bProof = 1;
     m_pInfo->nCorrectTime = kCorrectShownTime;
     m_pInfo->wCorrectFlag = 0;
@@ -117,7 +110,7 @@ bool CWinUICtrlr::SetPrfCorrectString(const WCHAR* text) {
 bool CWinUICtrlr::SetDecCorrectString(const WCHAR* text) {
   if (m_pInfo == nullptr) return false;
   // A decision-correction text is not shown: only the clearing applies.
-  if (Units(text, kSideUnits) != 0) return false;
+  if (quibtext::UnitLength(text, kSideUnits) != 0) return false;
   if (m_pInfo->dwCorrectKind != 0) return false;
   const bool had = m_pInfo->wzCorrect[0] != 0;
   ClearCorrectString();
@@ -133,8 +126,8 @@ bool CWinUICtrlr::SetAssociateExist(short kind, const WCHAR* text) {
   if (kind == 1) {
     bool changed = true;
     if (text != nullptr && m_pInfo->dwAssociateCode == 1) {
-      const size_t n = Units(stored, kSideUnits);
-      changed = std::memcmp(stored, text, n * sizeof(WCHAR)) != 0 || Units(text, n) < n;
+      const size_t n = quibtext::UnitLength(stored, kSideUnits);
+      changed = std::memcmp(stored, text, n * sizeof(WCHAR)) != 0 || quibtext::UnitLength(text, n) < n;
     }
     m_pInfo->dwAssociateCode = 1;
     Store(stored, text, kSideUnits);
@@ -164,7 +157,7 @@ int CWinUICtrlr::SetSubstLearnKoho(int flag, const BYTE* reading, const WCHAR* n
   m_pInfo->bSubstLearn = 1;
   m_pInfo->dwSubstValue = static_cast<DWORD>(value);
   const size_t readingBytes = strnlen(reinterpret_cast<const char*>(reading), kSubstReadingBytes + 1);
-  const size_t notationUnits = Units(notation, kSideUnits + 1);
+  const size_t notationUnits = quibtext::UnitLength(notation, kSideUnits + 1);
   if (readingBytes > kSubstReadingBytes || notationUnits > kSideUnits) return 0;
   std::memset(m_pInfo->szSubstReading, 0, sizeof m_pInfo->szSubstReading);
   std::memcpy(m_pInfo->szSubstReading, reading, readingBytes);

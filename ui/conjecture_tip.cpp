@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_units.h"
 #include "platform/core/dual_string.h"
 #include "platform/windows.h"
 #include "shell/context.h"
@@ -48,7 +49,8 @@ void CConjectureTip::SetStringData() {
   m_szKeyStr2[0] = 0;
   HDC dc = GetDC(m_hWnd);
   HUCSDC context = UCSCreateDCU(dc);
-  const SIZE str = MeasureTipTextW(context, TipUpright(TextFont()), m_wszStr, static_cast<int>(TipUnits(m_wszStr)));
+  const SIZE str = MeasureTipTextW(context, TipUpright(TextFont()), m_wszStr,
+                                   static_cast<int>(quibtext::UnitLength(m_wszStr)));
   m_nStrWidth = str.cx;
   m_nStrHeight = str.cy;
   LOGFONTA plain{};
@@ -100,7 +102,7 @@ void CConjectureTip::DrawHelp(HDC dc) {
   GetToolTipLogFont(plainFont);
   TipCanvas c(m_hWnd, dc, TextFont(), plainFont);
   const RECT& work = c.work;
-  const int units = static_cast<int>(TipUnits(m_wszStr));
+  const int units = static_cast<int>(quibtext::UnitLength(m_wszStr));
   const SIZE size = c.ExtentW(m_wszStr, units);
   if (!m_bExpand) {
     c.OnlyLineW(m_wszStr, units, size.cx, m_bVertical != 0);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <new>
 
+#include "common/text_units.h"
 #include "platform/win_api.h"
 #include "platform/winnls.h"
 #include "reference/drm_engine.h"
@@ -18,13 +19,6 @@ constexpr WCHAR kSeparatorChar = 0x2500;  // box-drawing horizontal line
 // The shortest line of an external character's record: "NameN=" and a line
 // end.
 constexpr long long kShortestNameLine = 7;
-
-template <typename C>
-size_t Length(const C* text) {
-  size_t n = 0;
-  while (text[n] != 0) ++n;
-  return n;
-}
 
 // Whether the tag's name (from `name` up to `end`) starts with `word`.
 template <typename C>
@@ -154,13 +148,15 @@ int DecimalOf(const std::u16string& text) {
 }  // namespace
 
 DWORD CDrmEntryText::extractSingleTagW(const WCHAR* text) {
-  return text ? Scan(text, Length(text), true) : 0;
+  return text ? Scan(text, quibtext::UnitLength(text), true) : 0;
 }
 
-DWORD CDrmEntryText::extractSingleTag(const char* text) { return text ? Scan(text, Length(text), false) : 0; }
+DWORD CDrmEntryText::extractSingleTag(const char* text) {
+  return text ? Scan(text, quibtext::UnitLength(text), false) : 0;
+}
 
 int CDrmEntryText::analyzeTagStringW(const WCHAR* text, DWORD& word) {
-  return text ? analyzeTagStringW(text, Length(text), word) : 0;
+  return text ? analyzeTagStringW(text, quibtext::UnitLength(text), word) : 0;
 }
 
 int CDrmEntryText::analyzeTagStringW(const WCHAR* text, size_t length, DWORD& word) {

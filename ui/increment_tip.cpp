@@ -697,7 +697,7 @@ void CIncrementTip::drawItem(HUCSDC context, HDC dc, const RECT& row, const CByw
   const int length = m_bVertical ? row.bottom - y : row.right - x;
   const int room = length - (m_bHasUsage ? 6 : 0);
   const WCHAR* text = candidate.m_pText;
-  clipTextOutW(context, x, y, room, text, text ? static_cast<int>(TipUnits(text)) : 0);
+  clipTextOutW(context, x, y, room, text, static_cast<int>(quibtext::UnitLength(text)));
   if (room - m_nMaxCandLen > 0) {
     const std::u16string comment = createDispCommentStrW(input, candidate.m_pComment);
     clipTextOutW(context, m_bVertical ? x : x + m_nMaxCandLen, m_bVertical ? y + m_nMaxCandLen : y,

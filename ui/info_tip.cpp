@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/quibce_packet.h"
+#include "common/text_units.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"
@@ -115,7 +116,8 @@ void CInfoTip::SetStringData() {
   m_szKeyStr[0] = 0;
   HDC dc = GetDC(m_hWnd);
   HUCSDC context = UCSCreateDCU(dc);
-  const SIZE text = MeasureTipTextW(context, TipUpright(TextFont()), m_wszStr, static_cast<int>(TipUnits(m_wszStr)));
+  const SIZE text = MeasureTipTextW(context, TipUpright(TextFont()), m_wszStr,
+                                    static_cast<int>(quibtext::UnitLength(m_wszStr)));
   m_nStrWidth = text.cx;
   m_nStrHeight = text.cy;
   if (m_nKeyFuncNo != -1) {
@@ -195,7 +197,7 @@ void CInfoTip::DrawHelp(HDC dc) {
   GetToolTipLogFont(plainFont);
   TipCanvas c(m_hWnd, dc, TextFont(), plainFont);
   RECT work = c.work;
-  const int units = static_cast<int>(TipUnits(m_wszStr));
+  const int units = static_cast<int>(quibtext::UnitLength(m_wszStr));
   const SIZE size = c.ExtentW(m_wszStr, units);
   if (!m_bExpand) {
     c.OnlyLineW(m_wszStr, units, size.cx, m_bVertical != 0);
@@ -279,7 +281,7 @@ UINT CInfoTipMulti::ShownLines() const {
 
 int CInfoTipMulti::AddStrFunc(const WCHAR* text, short function, const char* label, int index) {
   if (!text || m_nLineCount >= static_cast<UINT>(kLines) || !text[0] || index >= kLines) return 1;
-  const size_t units = TipUnits(text);
+  const size_t units = quibtext::UnitLength(text);
   WCHAR* copy = new WCHAR[units + 1];
   std::memcpy(copy, text, (units + 1) * sizeof(WCHAR));
   if (index < 0 || !m_Lines[index].pwszText) {
@@ -291,7 +293,8 @@ int CInfoTipMulti::AddStrFunc(const WCHAR* text, short function, const char* lab
     return 1;
   }
   Line& line = m_Lines[index];
-  const bool same = TipUnits(line.pwszText) == units && std::memcmp(line.pwszText, text, units * sizeof(WCHAR)) == 0;
+  const bool same = quibtext::UnitLength(line.pwszText) == units &&
+                    std::memcmp(line.pwszText, text, units * sizeof(WCHAR)) == 0;
   delete[] line.pwszText;
   line.pwszText = copy;
   line.nFuncNo = function;
@@ -303,8 +306,8 @@ int CInfoTipMulti::AddStr(const WCHAR* text, int index) { return AddStrFunc(text
 
 bool CInfoTipMulti::IsStrCmp(const WCHAR* text, int index) const {
   if (!text || !text[0] || index < 0 || index >= kLines || !m_Lines[index].pwszText) return false;
-  const size_t units = TipUnits(text);
-  return TipUnits(m_Lines[index].pwszText) == units &&
+  const size_t units = quibtext::UnitLength(text);
+  return quibtext::UnitLength(m_Lines[index].pwszText) == units &&
          std::memcmp(m_Lines[index].pwszText, text, units * sizeof(WCHAR)) == 0;
 }
 
@@ -337,7 +340,8 @@ void CInfoTipMulti::SetStringData() {
   const UINT shown = ShownLines();
   for (UINT i = 0; i < shown; ++i) {
     Line& line = m_Lines[i];
-    const SIZE s = MeasureTipTextW(context, textFont, line.pwszText, static_cast<int>(TipUnits(line.pwszText)));
+    const SIZE s = MeasureTipTextW(context, textFont, line.pwszText,
+                                   static_cast<int>(quibtext::UnitLength(line.pwszText)));
     line.nWidth = s.cx;
     line.nHeight = s.cy + 1;
     m_nStrWidth = std::max(m_nStrWidth, line.nWidth);
@@ -616,13 +620,14 @@ void CInfoTipMulti::DrawTip(HDC dc) {
       DrawRect(dc, c.ink, c.ink, &line.rcLine);
       UCSSetTextColor(c.context, c.back);
     }
-    c.TextW(x, y, line.pwszText, static_cast<int>(TipUnits(line.pwszText)));
+    c.TextW(x, y, line.pwszText, static_cast<int>(quibtext::UnitLength(line.pwszText)));
     if (inverted) UCSSetTextColor(c.context, c.ink);
   };
   if (!m_bExpand && !m_bVertical) {
     int y = 0;
     for (UINT i = 0; i < shown; ++i) {
-      const SIZE s = c.ExtentW(m_Lines[i].pwszText, static_cast<int>(TipUnits(m_Lines[i].pwszText)));
+      const SIZE s =
+          c.ExtentW(m_Lines[i].pwszText, static_cast<int>(quibtext::UnitLength(m_Lines[i].pwszText)));
       m_Lines[i].rcLine = RECT{work.left, work.top + y, work.right, work.top + y + s.cy};
       drawLine(i, TipCanvas::Centred(work, s.cx), work.top + y + 1);
       y += s.cy + 1;

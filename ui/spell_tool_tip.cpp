@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/text_units.h"
 #include "platform/cm_dlopen.h"
 #include "platform/windows.h"
 #include "ui/ucs_text.h"
@@ -10,12 +11,6 @@
 #include "ui/ui_placement.h"
 
 namespace {
-
-size_t Units(const WCHAR* text) {
-  size_t n = 0;
-  while (text && text[n]) ++n;
-  return n;
-}
 
 typedef BOOL (*LayeredProc)(HWND, COLORREF, BYTE, DWORD);
 
@@ -59,7 +54,7 @@ CSpellToolTip::CSpellToolTip() {
 CSpellToolTip::~CSpellToolTip() = default;
 
 int CSpellToolTip::SetStrW(const WCHAR* text) {
-  const size_t length = Units(text);
+  const size_t length = quibtext::UnitLength(text);
   std::memset(m_wszStr, 0, sizeof m_wszStr);
   std::memcpy(m_wszStr, text, std::min<size_t>(length, kUnits) * sizeof(WCHAR));
   return static_cast<int>(length);
@@ -101,7 +96,7 @@ BOOL CSpellToolTip::GetStrSizeW(const WCHAR* text, SIZE* size) {
   HUCSDC context = UCSCreateDCU(dc);
   HANDLE font = UCSCreateFontIndirect(context, &described);
   HANDLE old = UCSSelectFont(context, font);
-  const BOOL ok = UCSGetTextExtentPoint32W(context, text, static_cast<int>(Units(text)), size);
+  const BOOL ok = UCSGetTextExtentPoint32W(context, text, static_cast<int>(quibtext::UnitLength(text)), size);
   UCSSelectFont(context, old);
   UCSDeleteFont(context, font);
   UCSDeleteDCU(context);
@@ -150,7 +145,7 @@ void CSpellToolTip::DrawHelp(HDC dc) {
   UCSSetTextColor(context, GetSysColor(COLOR_INFOTEXT));
   UCSSetBkMode(context, TRANSPARENT);
   SIZE size{};
-  const int units = static_cast<int>(Units(m_wszDispStr));
+  const int units = static_cast<int>(quibtext::UnitLength(m_wszDispStr));
   UCSGetTextExtentPoint32W(context, m_wszDispStr, units, &size);
   const int x = std::max(0, static_cast<int>((work.right - work.left - size.cx) / 2));
   UCSTextOutW(context, work.left + x, work.top, m_wszDispStr, units);

@@ -8,12 +8,6 @@
 #include "platform/windows.h"
 #include "ui/ui_draw.h"
 
-size_t TipUnits(const WCHAR* text) {
-  size_t n = 0;
-  while (text && text[n]) ++n;
-  return n;
-}
-
 SIZE MeasureTipTextW(HUCSDC context, const LOGFONTA& face, const WCHAR* text, int units) {
   HANDLE font = UCSCreateFontIndirect(context, &face);
   HANDLE old = UCSSelectFont(context, font);

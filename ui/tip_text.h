@@ -9,17 +9,17 @@
 #include <cstring>
 
 #include "common/win_type.h"
+#include "common/text_units.h"
 #include "platform/win_define.h"
 #include "ui/tool_tip.h"
 #include "ui/ucs_text.h"
 
-size_t TipUnits(const WCHAR* text);
 // Keeps the start of a text that fits in kept (one unit is left for the
 // end); non-zero when what is kept changes.
 template <size_t N>
 int TipKeepText(WCHAR (&kept)[N], const WCHAR* text) {
   WCHAR next[N] = {};
-  std::memcpy(next, text, std::min<size_t>(TipUnits(text), N - 1) * sizeof(WCHAR));
+  std::memcpy(next, text, std::min<size_t>(quibtext::UnitLength(text), N - 1) * sizeof(WCHAR));
   const int changed = std::memcmp(next, kept, sizeof next);
   std::memcpy(kept, next, sizeof next);
   return changed;

@@ -1,15 +1,10 @@
+#include "common/text_units.h"
 #include "ui/tp_category.h"
 
 #include <cstring>
 #include <utility>
 
 namespace {
-
-int Length(const WCHAR* text, int most) {
-  int n = 0;
-  while (text && n < most && text[n]) ++n;
-  return n;
-}
 
 bool SameName(const WCHAR* a, const WCHAR* b) {
   int i = 0;
@@ -82,7 +77,7 @@ int CTPCategory::CheckKindData(DWORD id) const {
 }
 
 int CTPCategory::CheckString(const WCHAR* name, int* reason) const {
-  if (!name || Length(name, kNameMax + 1) > kNameMax) {
+  if (!name || quibtext::UnitLength(name, kNameMax + 1) > kNameMax) {
     if (reason) *reason = kNameTooLong;
     return 0;
   }
@@ -102,7 +97,7 @@ int CTPCategory::AppendCategoryData(const WCHAR* name, DWORD id, const BYTE* mem
   if (!CheckString(name, nullptr) || !CheckKindData(id) || at >= kCategories) return -1;
   tag_CATEGORY_DATA& record = m_Data[at];
   Clear(&record);
-  std::memcpy(record.name, name, static_cast<size_t>(Length(name, kNameMax)) * sizeof(WCHAR));
+  std::memcpy(record.name, name, quibtext::UnitLength(name, size_t{kNameMax}) * sizeof(WCHAR));
   if (members) std::memcpy(record.members, members, kMembers);
   record.id = id;
   return at;
@@ -124,7 +119,7 @@ tag_CATEGORY_DATA* CTPCategory::GetDataFromKind(DWORD id) {
 int CTPCategory::UpdateCategoryText(int index, const WCHAR* name) {
   if (!CheckString(name, nullptr) || !IsEnableIndex(index)) return 0;
   std::memset(m_Data[index].name, 0, sizeof m_Data[index].name);
-  std::memcpy(m_Data[index].name, name, static_cast<size_t>(Length(name, kNameMax)) * sizeof(WCHAR));
+  std::memcpy(m_Data[index].name, name, quibtext::UnitLength(name, size_t{kNameMax}) * sizeof(WCHAR));
   return 1;
 }
 

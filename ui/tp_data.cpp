@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "common/text_units.h"
 #include "platform/core/user_file.h"
 #include "platform/windows.h"
 #include "ui/tp_data_file.h"
@@ -108,7 +109,7 @@ void CTPData::UpdateCategoryObject(const CTPCategory* categories) {
 }
 
 void CTPData::SetCompStr(const WCHAR* text) {
-  if (text) m_Merged.SetTagDataCompStr(text, CTPText::GetTextLen(text));
+  if (text) m_Merged.SetTagDataCompStr(text, quibtext::UnitLength(text));
 }
 
 DWORD CTPData::AppendNewText(tag_CATEGORY_DATA* category, const WCHAR* text, int limit) {

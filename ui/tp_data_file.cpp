@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/text_units.h"
 #include "platform/core/user_file.h"
 #include "platform/windows.h"
 #include "common/nsio.h"
@@ -151,8 +152,8 @@ void CTpTagDataFile::PutTagSection(std::vector<BYTE>* out) const {
   PutDword(out, static_cast<DWORD>(count));
   for (int i = 0; i < count; ++i) {
     const tag_TAGDATA& tag = *m_Tags.GetData(i);
-    const int nameLength = CTPText::GetTextLen(tag.name);
-    const int textLength = CTPText::GetTextLen(tag.text);
+    const int nameLength = quibtext::UnitLength(tag.name);
+    const int textLength = quibtext::UnitLength(tag.text);
     PutDword(out, static_cast<DWORD>(nameLength));
     PutDword(out, static_cast<DWORD>(textLength));
     PutDword(out, tag.id);
@@ -260,7 +261,7 @@ int CTpTextDataFile::SaveText(bool userFile) {
   PutDword(&body, static_cast<DWORD>(texts));
   for (int i = 0; i < texts; ++i) {
     const tag_TPTEXT_DATA& entry = *m_Texts.GetDataFromIndex(i);
-    const int length = CTPText::GetTextLen(entry.text);
+    const int length = quibtext::UnitLength(entry.text);
     PutDword(&body, static_cast<DWORD>(length));
     PutDword(&body, entry.id);
     PutDword(&body, entry.value);
@@ -270,7 +271,7 @@ int CTpTextDataFile::SaveText(bool userFile) {
   PutDword(&body, static_cast<DWORD>(categories));
   for (int i = 0; i < categories; ++i) {
     const tag_CATEGORY_DATA& record = *m_Categories.GetData(i);
-    const int length = CTPText::GetTextLen(record.name);
+    const int length = quibtext::UnitLength(record.name);
     PutDword(&body, static_cast<DWORD>(length));
     PutDword(&body, record.id);
     PutDword(&body, 0);

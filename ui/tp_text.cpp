@@ -1,3 +1,4 @@
+#include "common/text_units.h"
 #include "ui/tp_text.h"
 
 #include <cstring>
@@ -6,7 +7,7 @@
 namespace {
 
 WCHAR* CopyOf(const WCHAR* text) {
-  const int n = CTPText::GetTextLen(text);
+  const int n = quibtext::UnitLength(text);
   WCHAR* copy = new (std::nothrow) WCHAR[n + 1];
   if (copy) {
     std::memcpy(copy, text, static_cast<size_t>(n) * sizeof(WCHAR));
@@ -57,17 +58,8 @@ tag_TPTEXT_DATA* CTPText::GetDataFromIndex(int index) {
   return index >= 0 && index < kEntries ? &m_Data[index] : nullptr;
 }
 
-int CTPText::GetTextLen(const WCHAR* text) {
-  int n = 0;
-  while (text && text[n]) ++n;
-  return n;
-}
-
 int CTPText::CheckString(const WCHAR* text) {
-  if (!text) return 0;
-  int n = 0;
-  while (n <= kTextMax && text[n]) ++n;
-  return n <= kTextMax ? 1 : 0;
+  return text && quibtext::UnitLength(text, kTextMax + 1) <= kTextMax ? 1 : 0;
 }
 
 int CTPText::AppendTextData(const WCHAR* text, DWORD id, DWORD value) {

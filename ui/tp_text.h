@@ -29,7 +29,6 @@ class CTPText {
   void DeInit();
   int GetDataNum() const;
   tag_TPTEXT_DATA* GetDataFromIndex(int index);
-  static int GetTextLen(const WCHAR* text);
   static int CheckString(const WCHAR* text);
   // The index of the new entry, or -1.
   int AppendTextData(const WCHAR* text, DWORD id, DWORD value);

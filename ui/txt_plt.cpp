@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "common/text_units.h"
 #include "platform/windows.h"
 #include "shell/ime_menu.h"
 #include "ui/tp_category.h"
@@ -378,7 +379,7 @@ int CUITxtPlt::GetAisatuMenu() {
     if (!category) continue;
     tagQBMENU* sub = SubMenu(m_AisatuTable, k);
     BuildSubMenu(*m_pAisatuData, category, sub, kItemGreetingPhrase, &m_AisatuTexts, CTPText::kLastId + 1);
-    const int length = CTPText::GetTextLen(category->name);
+    const int length = quibtext::UnitLength(category->name);
     if (length <= kAccelNameMax) {
       const WCHAR accel[] = {u'(', u'&', static_cast<WCHAR>(u'A' + k), u')', 0};
       std::memcpy(category->name + length, accel, sizeof accel);

@@ -46,12 +46,6 @@ constexpr int kNextGroupUnknown = 0, kNextGroupKey = 1, kNextGroupNone = 255;
 // ＭＳ 明朝 in the library's code page.
 const char kMincho[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";
 
-int Units(const WCHAR* text) {
-  int n = 0;
-  while (text && text[n]) ++n;
-  return n;
-}
-
 }  // namespace
 
 int CUICandWnd::GetNextGroupIndex() {
@@ -108,11 +102,11 @@ int CUICandWnd::getExistMaxStrLenW(const CANDIDATELIST* list) const {
 
 int CUICandWnd::isOverMaxStrLenW(const CANDIDATELIST* list, const WCHAR* text) const {
   const int limit = getExistMaxStrLenW(list);
-  return limit >= 0 && Units(text) > limit ? 1 : 0;
+  return limit >= 0 && static_cast<int>(quibtext::UnitLength(text)) > limit ? 1 : 0;
 }
 
 int CUICandWnd::getLenW_CheckMaxStrLenW(const CANDIDATELIST* list, const WCHAR* text) const {
-  const int length = Units(text);
+  const int length = quibtext::UnitLength(text);
   const int limit = getExistMaxStrLenW(list);
   if (limit < 0 || length <= limit) return length;
   // A surrogate pair is never cut in two.

@@ -14,6 +14,7 @@
 #include "ce/naka/khsub.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/siji.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr short kUnchanged = 2;
 constexpr short kSideFixed = 1;
 constexpr short kSideFree = 2;
 constexpr WCHAR kPlus = 0xFF0B;  // ＋, between the two case words of a predicate's partner
-
-short Units(const WCHAR* p) {
-  short n = 0;
-  while (n < kHyokiMax && p[n] != 0) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -111,7 +106,8 @@ short CAgnCat::AgnChgKakuMain() {
   a->CatGetKyoTbl2CatKh(s2, y, p);
   a->CatGetKyoTbl2CatKh(s3, p, y);
   // The predicate's partner names both case words, the lower one first.
-  const short nx = Units(s1->tango.wzHyoki), ny = Units(s2->tango.wzHyoki);
+  const short nx = quibtext::UnitLength(s1->tango.wzHyoki, kHyokiMax);
+  const short ny = quibtext::UnitLength(s2->tango.wzHyoki, kHyokiMax);
   if (nx + ny + 2 <= kClauseUnits) {
     const WCHAR* lo = s1->tango.wzHyoki;
     const WCHAR* hi = s2->tango.wzHyoki;
@@ -177,7 +173,7 @@ short CAgnCat::AgnChgUke(short kakari, short uke, unsigned char* reading, unsign
   WCHAR* old = nullptr;
   AgnGetMentionString(uke, &old);
   const short stemUnits = w != nullptr ? static_cast<short>(w->WordHyoLen / 2) : 0;
-  const short e = Units(slot->tango.wzHyoki);
+  const short e = quibtext::UnitLength(slot->tango.wzHyoki, kHyokiMax);
   const bool stemDiffers = old == nullptr || stemUnits != e ||
                            std::memcmp(old, slot->tango.wzHyoki, e * sizeof(WCHAR)) != 0;
   const short r = AgnChgSide(uke, static_cast<BYTE>(uke - kakari), reading, attributes, khsub, slot, mode);
@@ -201,7 +197,7 @@ short CAgnCat::AgnChgSide(short index, BYTE dist, unsigned char* reading, unsign
   // The new notation: the word, then its clause's ancillary reading in
   // kana; a clause notation of more than 100 units is refused, never cut.
   WCHAR text[2 * kHyokiUnits];
-  const short e = Units(slot->tango.wzHyoki);
+  const short e = quibtext::UnitLength(slot->tango.wzHyoki, kHyokiMax);
   std::memcpy(text, slot->tango.wzHyoki, e * sizeof(WCHAR));
   short total = e;
   if (khsub != nullptr && reading != nullptr && khsub->byStemEnd < khsub->realln) {
@@ -223,7 +219,7 @@ short CAgnCat::AgnChgSide(short index, BYTE dist, unsigned char* reading, unsign
   const int oldBytes = v.MentionStopTbl[d + 1] - v.MentionStopTbl[d];
   const int newBytes = 2 * total;
   if (base + *v.pHyokiLen + newBytes - oldBytes > kChangedTotal) return 0;
-  const int pair = 2 * e + 2 * Units(slot->wzHyoki2);
+  const int pair = 2 * e + 2 * quibtext::UnitLength(slot->wzHyoki2, kHyokiMax);
   if (pair + AgnCatPoolUsed() > kPoolBytes) return 0;
   if (a->GetCatCancel(slot->tango.wzHyoki, slot->wzHyoki2, 1)) {
     AgnChgCat(index, slot, 3);
@@ -272,7 +268,8 @@ void CAgnCat::AgnChgCat(short index, const CCatTng* slot, BYTE state) {
       v.CatValbuf == nullptr)
     return;
   const int d = index - m_sPrevNum;
-  const int own = 2 * Units(slot->tango.wzHyoki), other = 2 * Units(slot->wzHyoki2);
+  const int own = 2 * quibtext::UnitLength(slot->tango.wzHyoki, kHyokiMax);
+  const int other = 2 * quibtext::UnitLength(slot->wzHyoki2, kHyokiMax);
   const int grow = own + other;
   // A clause without a pair has nothing in the pool.
   const int old = v.CatStatetbl[d] != 0 ? v.CatOwnLentbl[d] + v.CatOthLentbl[d] : 0;

@@ -5,6 +5,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_kind.h"
+#include "common/text_units.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -28,12 +29,6 @@ enum : short {
   kModeCatExt = 13,
   kModeReplaceList = 14,
 };
-
-int HyokiLength(const WCHAR* text, int max) {
-  int n = 0;
-  while (n < max && text[n] != 0) ++n;
-  return n;
-}
 
 bool SameUnits(const WCHAR* a, int na, const WCHAR* b, int nb) {
   return na == nb && (na == 0 || std::memcmp(a, b, na * sizeof(WCHAR)) == 0);
@@ -230,7 +225,7 @@ int CAnalysis::DicGetHyoki() {
 
     if (storeFound && (!dicFound || dic.dwTimeInfo < store.dwTimeInfo)) {
       m_dwWordInfo = store.dwInfo;
-      const int n = HyokiLength(autoHyoki, kHyokiMax);
+      const int n = quibtext::UnitLength(autoHyoki, kHyokiMax);
       std::memcpy(m_wzHyoki, autoHyoki, n * sizeof(WCHAR));
       m_wzHyoki[n] = 0;
       m_nHyokiLen = static_cast<SHORT>(n);
@@ -377,12 +372,12 @@ int CAnalysis::CmpDicHyoki(const tagDICGET* get, const WCHAR* target, int target
 }
 
 int CAnalysis::HyokiMatchReplace(const tagDICGET* get) {
-  const int n = HyokiLength(m_wzHyokiMatch, kHyokiUnits);
+  const int n = quibtext::UnitLength(m_wzHyokiMatch, kHyokiUnits);
   return SameUnits(get->pwzHyoki, static_cast<int>(get->nHyokiLen), m_wzHyokiMatch, n) ? 1 : 0;
 }
 
 int CAnalysis::HyokiMatchReplace2(const tagDICGET* get) {
-  const int listLen = HyokiLength(m_wzHyokiMatch, kHyokiUnits + 1);
+  const int listLen = quibtext::UnitLength(m_wzHyokiMatch, kHyokiUnits + 1);
   const int n = static_cast<int>(get->nHyokiLen);
   const int patternLen = n + 2;
   if (n > kHyokiMax || listLen < patternLen) return 0;

@@ -12,6 +12,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/kakko_hyoki.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -86,12 +87,6 @@ bool InSymbolRanges(unsigned char c) {
          (c >= 0x7B && c <= 0x7E) || (c >= kMaru && c <= kTen);
 }
 
-int ListLength(const WCHAR* list, int max) {
-  int n = 0;
-  while (n < max && list[n] != 0) ++n;
-  return n;
-}
-
 // Moves entry k of a list of `n` units to the front.
 void ToFront(WCHAR* list, int n, int k) {
   if (k <= 0 || k >= n) return;
@@ -112,14 +107,14 @@ int CAnalysis::InitKakkoHenkanData() {
       r = KAKKO_CNV{};
       r.byOpen = kKakko[i].open;
       r.byClose = kKakko[i].close;
-      std::memcpy(r.wzOpen, kKakko[i].opens, ListLength(kKakko[i].opens, kKakkoHyokiMax) * 2);
-      std::memcpy(r.wzClose, kKakko[i].closes, ListLength(kKakko[i].closes, kKakkoHyokiMax) * 2);
+      std::memcpy(r.wzOpen, kKakko[i].opens, quibtext::UnitLength(kKakko[i].opens, kKakkoHyokiMax) * 2);
+      std::memcpy(r.wzClose, kKakko[i].closes, quibtext::UnitLength(kKakko[i].closes, kKakkoHyokiMax) * 2);
     }
     for (int i = 0; i < kKigouCount; ++i) {
       KIGOU_CNV& r = m_pEngine->m_aKigouCnv[i];
       r = KIGOU_CNV{};
       r.byCode = kKigou[i].code;
-      std::memcpy(r.wzHyoki, kKigou[i].hyoki, ListLength(kKigou[i].hyoki, kKigouHyokiMax) * 2);
+      std::memcpy(r.wzHyoki, kKigou[i].hyoki, quibtext::UnitLength(kKigou[i].hyoki, kKigouHyokiMax) * 2);
     }
   }
   if (m_pHenkanBuf == nullptr) m_pHenkanBuf = new (std::nothrow) WCHAR[kHenkanBufUnits]();
@@ -195,7 +190,7 @@ const WCHAR* CAnalysis::GetKakkoHenkanHyoki(unsigned char code) {
 
 // A list of one-character notations into the output buffer.
 const WCHAR* CAnalysis::HenkanList(const WCHAR* list, int max) {
-  const int n = ListLength(list, max);
+  const int n = quibtext::UnitLength(list, max);
   WCHAR* out = m_pHenkanBuf;
   for (int k = 0; k < n; ++k) {
     *out++ = 1;
@@ -216,8 +211,8 @@ WCHAR CAnalysis::GetMatchKakkoHyoki(WCHAR c) {
 }
 
 void CAnalysis::SetKakkoOrder(KAKKO_CNV* record, short k) {
-  ToFront(record->wzOpen, ListLength(record->wzOpen, kKakkoHyokiMax), k);
-  ToFront(record->wzClose, ListLength(record->wzClose, kKakkoHyokiMax), k);
+  ToFront(record->wzOpen, quibtext::UnitLength(record->wzOpen, kKakkoHyokiMax), k);
+  ToFront(record->wzClose, quibtext::UnitLength(record->wzClose, kKakkoHyokiMax), k);
 }
 
 int CAnalysis::GakuKakkoOrder(unsigned char code, WCHAR chosen) {
@@ -225,7 +220,7 @@ int CAnalysis::GakuKakkoOrder(unsigned char code, WCHAR chosen) {
   for (KAKKO_CNV& r : m_pEngine->m_aKakkoCnv) {
     const WCHAR* list = r.byOpen == code ? r.wzOpen : r.byClose == code ? r.wzClose : nullptr;
     if (list == nullptr) continue;
-    const int n = ListLength(list, kKakkoHyokiMax);
+    const int n = quibtext::UnitLength(list, kKakkoHyokiMax);
     for (int k = 0; k < n; ++k) {
       if (list[k] == chosen) {
         SetKakkoOrder(&r, static_cast<short>(k));
@@ -340,7 +335,7 @@ int CAnalysis::GakuKigouOrder(const unsigned char* yomi, short len, const WCHAR*
   if (m_pEngine == nullptr || len < 1 || chosenLen < 1) return 0;
   for (KIGOU_CNV& r : m_pEngine->m_aKigouCnv) {
     if (r.byCode != yomi[0]) continue;
-    const int n = ListLength(r.wzHyoki, kKigouHyokiMax);
+    const int n = quibtext::UnitLength(r.wzHyoki, kKigouHyokiMax);
     for (int k = 0; k < n; ++k) {
       if (r.wzHyoki[k] == chosen[0]) {
         ToFront(r.wzHyoki, n, k);

@@ -4,6 +4,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/bunsetu.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ struct SyouhyouException {
 constexpr SyouhyouException apwzSyouhyouException[] = {
     {u"コーラ飲料", u"飲料"},
 };
-
-int Length(const WCHAR* text) {
-  int n = 0;
-  while (text != nullptr && text[n] != 0) ++n;
-  return n;
-}
 
 // 1 when the trademark record names a substitution that the clause after
 // `clause` already begins with.
@@ -43,8 +38,9 @@ int SyouhyouExceptionApplies(const tagCMNTGET& record, const CConvertEngine* eng
     const WCHAR* s = record.apwzRelated[i];
     if (s == nullptr) continue;
     for (const SyouhyouException& e : apwzSyouhyouException) {
-      const int n = Length(e.next);
-      if (Length(s) == Length(e.subst) && std::memcmp(s, e.subst, Length(s) * sizeof(WCHAR)) == 0 &&
+      const int n = quibtext::UnitLength(e.next);
+      const size_t units = quibtext::UnitLength(s);
+      if (units == quibtext::UnitLength(e.subst) && std::memcmp(s, e.subst, units * sizeof(WCHAR)) == 0 &&
           n <= room && std::memcmp(notation, e.next, n * sizeof(WCHAR)) == 0)
         return 1;
     }

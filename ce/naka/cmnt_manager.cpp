@@ -13,6 +13,7 @@
 #include "ce/naka/cmnt_kind.h"
 #include "ce/yourei_comment.h"
 #include "common/htbl.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ constexpr DWORD kAutoSubstFlag = 0x01000000;
 constexpr DWORD kRowOutOfOrder = 0x01000000;  // a row that takes no part in the ordering
 constexpr WCHAR kEscape = 0x001B;
 constexpr int kConcatUnits = 501;  // concatenated example lines of one record
-
-int Length(const WCHAR* text, int max = 0x7FFF) {
-  int n = 0;
-  while (text != nullptr && n < max && text[n] != 0) ++n;
-  return n;
-}
+constexpr int kTextCounted = 0x7FFF;  // a text's length is counted up to this
 
 bool RowNames(const HTBL& row, const CYoureiComment* c) {
   return (row.TangoNo & kRowOutOfOrder) == 0 && row.GroupTop == c->GetYoureiID() &&
@@ -154,7 +150,7 @@ int CCmntManager::updateCmnt(short clause, const WCHAR* text) {
 int CCmntManager::getYoureiID(const tagCMNTGET& record) {
   if (record.wKind == CMNT_YOUREI_ID) return record.wzCmnt[0];
   if (record.wKind != CMNT_YOUREI_TEXT && record.wKind != CMNT_PRINT_STD) return 0;
-  const std::u16string text(record.wzCmnt, Length(record.wzCmnt, kCmntTextUnits - 1));
+  const std::u16string text(record.wzCmnt, quibtext::UnitLength(record.wzCmnt, kCmntTextUnits - 1));
   for (size_t i = 0; i < m_vYoureiText.size(); ++i) {
     if (m_vYoureiText[i] == text) return kYoureiTextIdTop - static_cast<int>(i);
   }
@@ -196,13 +192,13 @@ void CCmntManager::addYoureiCmntByID(int id, int subId) {
   // The dictionary engine hands the texts out in the host's unit order.
   const WCHAR* heading = pair.pwzTitle;
   const WCHAR* text = pair.pwzText;
-  if (heading == nullptr || heading[0] == 0 || text == nullptr || Length(text, 4) <= 3) return;
+  if (heading == nullptr || heading[0] == 0 || text == nullptr || quibtext::UnitLength(text, 4) <= 3) return;
   CYoureiComment* comment =
       new (std::nothrow) CYoureiComment(static_cast<short>(id), static_cast<short>(subId));
   if (comment == nullptr) return;
   try {
     comment->SetMidashiStr(heading);
-    const int n = Length(text);
+    const int n = quibtext::UnitLength(text, kTextCounted);
     for (int start = 0, i = 0; i <= n; ++i) {
       if (i < n && text[i] != 0x000A) continue;
       if (i > start) comment->AddYoureiStr(std::u16string(text + start, i - start).c_str(), 0);
@@ -219,7 +215,7 @@ void CCmntManager::addYoureiCmntByCmntData(int id, int subId, const tagCMNTGET& 
   // copy is bounded by the room left, so a record whose lines pass the
   // buffer loses its last lines rather than overrunning it.
   const int count = std::min<int>(record.wRelatedCount, kCmntRelatedCount);
-  const int firstLen = count > 0 ? Length(record.apwzRelated[0]) : 0;
+  const int firstLen = count > 0 ? quibtext::UnitLength(record.apwzRelated[0], kTextCounted) : 0;
   const int room = std::max(kConcatUnits, firstLen + 1);
   std::u16string lines;
   try {
@@ -228,7 +224,7 @@ void CCmntManager::addYoureiCmntByCmntData(int id, int subId, const tagCMNTGET& 
       const WCHAR* s = record.apwzRelated[j];
       const int left = room - static_cast<int>(lines.size());
       if (s == nullptr || left <= 0) continue;
-      lines.append(s, Length(s, left));
+      lines.append(s, quibtext::UnitLength(s, left));
     }
   } catch (...) {
     return;

@@ -9,6 +9,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/session_link.h"
+#include "common/text_units.h"
 
 const WCHAR* const CCmntString::cwzCmntSyouhyou = u"商標名";
 const WCHAR* const CCmntString::pwzCmntSubst = u"置換：";
@@ -20,15 +21,9 @@ namespace {
 
 constexpr WCHAR kLineFeed = 0x000A;
 
-int Length(const WCHAR* text, int max = 0x7FFF) {
-  int n = 0;
-  while (text != nullptr && n < max && text[n] != 0) ++n;
-  return n;
-}
-
 // Copies at most max units of text into out and ends it; the length.
 int CopyText(WCHAR* out, const WCHAR* text, int max) {
-  const int n = Length(text, max);
+  const int n = quibtext::UnitLength(text, max);
   std::memcpy(out, text, n * sizeof(WCHAR));
   out[n] = 0;
   return n;
@@ -157,7 +152,7 @@ short CCmntString::insertCmntBuf(short k, short pos, short n) {
 }
 
 int CCmntString::addKouseiCmntStr(short k, const WCHAR* text) {
-  const int m = Length(text, kTextMax);
+  const int m = quibtext::UnitLength(text, kTextMax);
   if (m == 0) return 1;
   if (k < 0 || k >= ClauseCount()) return 0;
   if (HasText(k)) {
@@ -189,7 +184,7 @@ int CCmntString::clearKouseiCmntStr(short k) {
 }
 
 int CCmntString::addWordCmntStr(short k, const WCHAR* text) {
-  const int m = Length(text, kTextMax);
+  const int m = quibtext::UnitLength(text, kTextMax);
   if (m == 0) return 1;
   if (k < 0 || k >= ClauseCount()) return 0;
   const int len = getCmntStrLen(k);
@@ -266,7 +261,7 @@ int CCmntString::MakeSubstStr(const tagCMNTGET& record, WCHAR* text) const {
   const int count = std::min<int>(record.wRelatedCount, kCmntRelatedCount);
   for (int j = 0; j < count; ++j) {
     const WCHAR* s = record.apwzRelated[j];
-    const int len = Length(s, kTextMax + 1);
+    const int len = quibtext::UnitLength(s, kTextMax + 1);
     if (len == 0 || len > kTextMax) continue;  // remembered as empty
     short units = static_cast<short>(len);
     std::memcpy(kept[j], s, len * sizeof(WCHAR));

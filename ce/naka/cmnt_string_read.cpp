@@ -10,6 +10,7 @@
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/cmnt_string.h"
 #include "common/hinsi_view.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ namespace {
 constexpr DWORD kCmntFlag = 0x00800000;       // the clause's word shows a comment
 constexpr DWORD kAutoSubstFlag = 0x01000000;  // a user comment replaced the stem
 constexpr DWORD kUnreadBits = 0x8F700000;     // words that are read only on a rule below
-
-int Length(const WCHAR* text, int max) {
-  int n = 0;
-  while (text != nullptr && n < max && text[n] != 0) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -96,7 +91,7 @@ int CCmntString::SetCmntInfo(short k, const tagCMNTGET* record, int autoSubstitu
     // A substitution the session would keep out of the candidates is not
     // made behind the user's back either.
     const WCHAR* s = record->apwzRelated[0];
-    const short n = static_cast<short>(Length(s, kTextMax + 1));
+    const short n = static_cast<short>(quibtext::UnitLength(s, kTextMax + 1));
     const BYTE* bytes = info != nullptr ? *info : nullptr;
     const DWORD current = m_pAnalysis != nullptr ? m_pAnalysis->m_dwWordInfo : 0;
     if ((ce->GetKouseiEnvDepCharMode() == 4 && ce->GetKouseiEnvDepCharKind() != 0 &&
@@ -123,7 +118,7 @@ int CCmntString::SetAutoSubstWord(short k, const tagCMNTGET* record, WCHAR* text
     return 0;
   if (record->wRelatedCount < 1 || record->wRelatedCount > kCmntRelatedCount) return 0;
   const WCHAR* s = record->apwzRelated[0];
-  const int len = Length(s, kTextMax + 1);
+  const int len = quibtext::UnitLength(s, kTextMax + 1);
   if (len == 0 || len > kTextMax) return 0;
   WCHAR stem[kTextMax + 1];
   std::memcpy(stem, s, len * sizeof(WCHAR));
@@ -148,7 +143,7 @@ int CCmntString::SetAutoSubstWord(short k, const tagCMNTGET* record, WCHAR* text
 int CCmntString::SubstituteGokanString(short k, const WCHAR* stem) {
   CConvertEngine* ce = m_pEngine;
   if (ce == nullptr || ce->WordInfo == nullptr || k < 0 || k >= ClauseCount()) return 0;
-  const int c = Length(stem, kTextMax + 1);
+  const int c = quibtext::UnitLength(stem, kTextMax + 1);
   if (c == 0 || c > kTextMax) return 0;
   CBunsetu view(ce, ce->Manager);
   const short at = static_cast<short>(view.GetKakuteiCount() + k);

@@ -11,6 +11,7 @@
 #include "ce/naka/douongo_cmnt_data.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/session_link.h"
+#include "common/text_units.h"
 
 // ---- CKouseiCmntData --------------------------------------------------------------
 
@@ -80,7 +81,7 @@ int CKouseiCmntData::PrfSetTypicalComment(const CAnalysis* analysis, const CBuns
                                           const WCHAR* head, const WCHAR* middle,
                                           const WCHAR* tail) const {
   if (analysis == nullptr || head == nullptr || middle == nullptr || tail == nullptr) return 0;
-  const int a = TextLength(head), b = TextLength(middle), c = TextLength(tail);
+  const int a = quibtext::UnitLength(head), b = quibtext::UnitLength(middle), c = quibtext::UnitLength(tail);
   WCHAR* joined = new (std::nothrow) WCHAR[a + b + c + 1];
   if (joined == nullptr) return 0;
   std::memcpy(joined, head, a * sizeof(WCHAR));
@@ -97,12 +98,6 @@ short CKouseiCmntData::Yomi2Hyoki(const CAnalysis* analysis, const unsigned char
                                   short a, short b, const unsigned char* extra) {
   if (analysis == nullptr) return 0;
   return const_cast<CAnalysis*>(analysis)->Yomi2Hyoki(reading, length, out, capacity, a, b, extra);
-}
-
-int CKouseiCmntData::TextLength(const WCHAR* text) {
-  int n = 0;
-  while (text != nullptr && text[n] != 0) ++n;
-  return n;
 }
 
 const CConvertEngine* CKouseiCmntData::EngineOf(const CAnalysis* analysis,

@@ -77,8 +77,6 @@ class CKouseiCmntData {
                           short b, const unsigned char* extra);
   // Units before the first "," of a field list (or its end).
   static int GetKouseiDataField(const WCHAR* p);
-  // Units before the NUL (0 for null).
-  static int TextLength(const WCHAR* text);
   // The engine a check reads its settings from: the one handed in, else
   // the analyser's.
   static const CConvertEngine* EngineOf(const CAnalysis* analysis, const CConvertEngine* engine);

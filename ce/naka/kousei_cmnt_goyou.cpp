@@ -15,6 +15,7 @@
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_records.h"
 #include "common/dic_request.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ WCHAR* CopyW(const WCHAR* s, int n) {
 bool ParseMatchRecord(const WCHAR* s, tagKOUSEIMATCH& m) {
   if (s == nullptr) return false;
   int comma[3], commas = 0;
-  const int n = CKouseiCmntData::TextLength(s);
+  const int n = quibtext::UnitLength(s);
   for (int i = 0; i < n; ++i) {
     if (s[i] != u',') continue;
     if (commas < 3) comma[commas] = i;
@@ -147,9 +148,9 @@ int CGoyouCmntData::getReplaceInfo(WCHAR open, WCHAR close, const CBunsetu& clau
                                    tag_PRFREPLACE& record) {
   const WCHAR* notation = clause.GetMentionString();
   const int n = clause.GetMentionLen() / 2;
-  const int c = CKouseiCmntData::TextLength(m_pComment);
+  const int c = quibtext::UnitLength(m_pComment);
   record.wReplaceLen = static_cast<WORD>(n);
-  const int a = CKouseiCmntData::TextLength(cwzCmntGoyouStart), b = CKouseiCmntData::TextLength(cwzCmntGoyouEnd);
+  const int a = quibtext::UnitLength(cwzCmntGoyouStart), b = quibtext::UnitLength(cwzCmntGoyouEnd);
   const int total = a + n + c + b + 2;
   record.wTextLen = static_cast<WORD>(total);
   if (total > kInsertMax || notation == nullptr) return 0;
@@ -239,7 +240,7 @@ int CKanaCmntData::SetComment(const CAnalysis* analysis, const CConvertEngine*,
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* reading = clause.GetKanaString();
   const int fuzoLen = w != nullptr ? std::min<int>(w->FuzoYomiLen, clause.GetKanaLen()) : 0;
-  const int a = CKouseiCmntData::TextLength(head), t = CKouseiCmntData::TextLength(m_pText), z = CKouseiCmntData::TextLength(tail);
+  const int a = quibtext::UnitLength(head), t = quibtext::UnitLength(m_pText), z = quibtext::UnitLength(tail);
   std::vector<WCHAR> text(a + t + fuzoLen + z + 1);
   WCHAR* p = text.data();
   std::memcpy(p, head, a * sizeof(WCHAR));

@@ -20,6 +20,7 @@
 #include "ce/naka/yomi_kana.h"
 #include "common/minor_hinsi.h"
 #include "platform/ucs_width.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ int CKouseiCmntData::bChkMatch(const CAnalysis* analysis, const CBunsetu& view, 
   // A two-part record pairs the parts of both patterns: it needs both.
   if (type == 4 && (yomi == nullptr || hyoki == nullptr)) return 0;
   const CConvertEngine* ce = analysis != nullptr ? analysis->m_pEngine : nullptr;
-  int yr = YLen(yomi), hr = CKouseiCmntData::TextLength(hyoki);
+  int yr = YLen(yomi), hr = quibtext::UnitLength(hyoki);
   int uy = -1, uh = -1;  // what is left of the clause; -1 not taken yet
   // Each round consumes something or moves back a clause; the bound only
   // guards against a pattern that makes no progress.

@@ -16,6 +16,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_literal.h"
 #include "common/dic_request.h"
+#include "common/text_units.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -150,7 +151,7 @@ bool Read(const CBunsetu& v, short p, Word& out) {
 // clause's notation.
 template <typename Row>
 bool RowFits(const Row& row, const Word& c) {
-  const int n = CKouseiCmntData::TextLength(reinterpret_cast<const WCHAR*>(row.hyoki));
+  const int n = quibtext::UnitLength(reinterpret_cast<const WCHAR*>(row.hyoki));
   return row.yomi.n == c.yomiLen && ystrcmp(row.yomi.b, c.y) >= 0 && n <= c.allHyoki &&
          std::equal(row.hyoki, row.hyoki + n, c.h);
 }
@@ -234,7 +235,7 @@ int tagPRFMATCHDATA::checkRestrict(const CBunsetu& view, short pos) const {
 int tagPRFMATCHDATA::checkWord(const CBunsetu& view, short pos) const {
   Word c;
   if (!Read(view, pos, c)) return 0;
-  const int n = CKouseiCmntData::TextLength(reinterpret_cast<const WCHAR*>(hyoki));
+  const int n = quibtext::UnitLength(reinterpret_cast<const WCHAR*>(hyoki));
   return c.yomiLen == yomi.n && c.hyokiLen == n && ystrcmp(yomi.b, c.y) >= 0 &&
          std::equal(hyoki, hyoki + n, c.h);
 }
@@ -249,7 +250,7 @@ CNameChangeCmntData::CNameChangeCmntData(const CAnalysis* analysis, short clause
     return;
   for (int i = 0; i < record.wRelatedCount; ++i) {
     const WCHAR* s = record.apwzRelated[i];
-    const int n = CKouseiCmntData::TextLength(s);
+    const int n = quibtext::UnitLength(s);
     int comma[2], commas = 0;
     for (int k = 0; k < n; ++k) {
       if (s[k] != u',') continue;
@@ -360,7 +361,7 @@ int CNameChangeCmntData::isExistFormerExpression(const CBunsetu& clause) const {
     if (row.yomi.n < c.yomiLen) continue;
     if (row.yomi.n > c.yomiLen) break;
     if (!RowFits(row, c)) continue;
-    const int n = CKouseiCmntData::TextLength(reinterpret_cast<const WCHAR*>(row.hyoki));
+    const int n = quibtext::UnitLength(reinterpret_cast<const WCHAR*>(row.hyoki));
     if (c.allHyoki == n) return row.flags & 1;
     if (c.fuzoLen == 1 && c.fuzo()[0] == 0xC9) return row.flags & 2;
     if (c.fuzoLen == 1 && c.fuzo()[0] == 0xCA) return row.flags & 4;

@@ -13,6 +13,7 @@
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_records.h"
 #include "common/dic_request.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ CCorrectTipCmntData::CCorrectTipCmntData(const CAnalysis* analysis, short clause
   m_nTipKind = record.wzCmnt[0] != 0 ? record.wzCmnt[0] - u'0' : 0;
   for (int i = 0; i < record.wRelatedCount; ++i) {
     const WCHAR* s = record.apwzRelated[i] != nullptr ? record.apwzRelated[i] : u"";
-    const int n = CKouseiCmntData::TextLength(s);
+    const int n = quibtext::UnitLength(s);
     m_pStr[i] = new (std::nothrow) WCHAR[n + 1];
     if (m_pStr[i] == nullptr) continue;
     std::memcpy(m_pStr[i], s, n * sizeof(WCHAR));

@@ -8,6 +8,7 @@
 #include "common/minor_hinsi.h"
 #include "platform/kana_tables.h"
 
+#include "common/text_units.h"
 namespace {
 
 // Classes of the feeding analyser's part-of-speech codes.
@@ -32,13 +33,6 @@ constexpr unsigned char kI = 0xB2, kU = 0xB3, kKu = 0xB8, kSu = 0xBD, kTa = 0xC0
                         kNa = 0xC5, kNu = 0xC7, kFu = 0xCC, kMu = 0xD1, kRu = 0xD9;
 
 bool IsMark(unsigned char c) { return c == kDakuten || c == kHandakuten; }
-
-template <typename T>
-int Length(const T* s) {
-  int n = 0;
-  while (s[n] != 0) ++n;
-  return n;
-}
 
 // The morpheme's code, 0 outside the text.
 int CodeAt(const WORD* codes, int i, int count) { return i >= 0 && i < count ? codes[i] : 0; }
@@ -182,8 +176,8 @@ int CLinkMrp::CreateBunsetu(const WCHAR* notation, const unsigned char* reading,
     return 0;
   // The offsets come from the application: every one is checked before the
   // texts are indexed with it.
-  const int units = Length(notation);
-  const int bytes = Length(reading);
+  const int units = quibtext::UnitLength(notation);
+  const int bytes = quibtext::UnitLength(reading);
   if (notationOffsets[0] != 0 || readingOffsets[0] != 0) return 0;
   for (int i = 0; i < count; ++i) {
     if (notationOffsets[i + 1] < notationOffsets[i] || readingOffsets[i + 1] < readingOffsets[i])

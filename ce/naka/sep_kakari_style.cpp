@@ -257,10 +257,9 @@ void GroupF(CAnalysis& an, short hset, short i, const Side& m, const Side& h, sh
     s -= 5;
   } else if (verbAns && (h.a[39] & 0x30) && h.BeginsAfterInfl({kTa, kDakuten}) &&
              (na == 2 ||
-              (na == 3 && (IsPunctuation(h.y[h.infl + 2]) || h.y[h.infl + 2] == kYo ||
-                           h.y[h.infl + 2] == kKa)) ||
-              (na == 4 && h.y[h.infl + 2] == kTa) ||
-              FourthAfterInfl(an, hset, i, h) == kDakuten)) {
+              (na == 3 &&
+               (IsPunctuation(h.y[h.infl + 2]) || h.y[h.infl + 2] == kYo || h.y[h.infl + 2] == kKa)) ||
+              (na == 4 && h.y[h.infl + 2] == kTa) || FourthAfterInfl(an, hset, i, h) == kDakuten)) {
     s = -7;
   } else if (h.EndsWithJi() > 0) {
     s -= 10;

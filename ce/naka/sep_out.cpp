@@ -12,6 +12,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cat_tng.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ constexpr BYTE kCounterKakari = 16;  // dependency code of a counter word
 constexpr BYTE kCounterRoute = 128;
 constexpr BYTE kCounterClass = 32;           // its part-of-speech byte 13
 constexpr DWORD kTangoOutMask = 0xBFFFFFFF;  // bit 30 is the analyser's own
-
-int Units(const WCHAR* s, int max) {
-  int n = 0;
-  while (n < max && s[n] != 0) ++n;
-  return n;
-}
 
 // The lengths of an output record made from an answer row: its longest
 // word end and its word end, each without the prefixes.
@@ -108,7 +103,7 @@ short CAnalysis::SepOutSettogo(short set, short i, short kind) {
   const short start = GetYomiPos(set, i);
   if (m_nSettogoOut == 0 && (ans->bySettouCode & 0x0F) != 0) {
     const WCHAR* prefix = kHyoToTb[(ans->bySettouCode & 0x0F) - 1];
-    units = Units(prefix, 2);
+    units = quibtext::UnitLength(prefix, 2);
     std::memcpy(notation, prefix, units * sizeof(WCHAR));
     out.Kakari = kPrefixKakari;
     out.Route = kPrefixRoute;
@@ -132,7 +127,7 @@ short CAnalysis::SepOutSettogo(short set, short i, short kind) {
     out.Route = kCounterRoute;
     if (found) {
       out.TangoNo = m_dwWordInfo & kTangoOutMask;
-      units = Units(m_wzHyoki, m_nHyokiLen < kHyokiMax ? m_nHyokiLen : kHyokiMax);
+      units = quibtext::UnitLength(m_wzHyoki, m_nHyokiLen < kHyokiMax ? m_nHyokiLen : kHyokiMax);
       std::memcpy(notation, m_wzHyoki, units * sizeof(WCHAR));
     } else if (m_pYomi != nullptr && length > 0) {
       // No word for it: its kana, so that the reading is not lost.
@@ -188,7 +183,7 @@ void CAnalysis::SepOutKoho(short set, short i, int fromCat) {
 
   out.BunRep.Clear();
   out.TangoNo = word->dwInfo & kTangoOutMask;
-  int units = Units(word->wzHyoki, kHyokiMax);
+  int units = quibtext::UnitLength(word->wzHyoki, kHyokiMax);
   std::memcpy(ce.OutHyoki, word->wzHyoki, units * sizeof(WCHAR));
   ce.OutHyokiLen = static_cast<short>(units * 2);
   out.WordHyoLen = static_cast<BYTE>(ce.OutHyokiLen);
@@ -280,7 +275,7 @@ void CAnalysis::SepOutKyokiLearnA(const CAT_KH* cat) {
                                       (cat->nCode3 != 0 ? 4 : 0) | (cat->nCode4 != 0 ? 8 : 0));
   const WCHAR* first = cat->pTng != nullptr ? cat->pTng->tango.wzHyoki : u"";
   const WCHAR* second = cat->pTng != nullptr ? cat->pTng->wzHyoki2 : u"";
-  const int n1 = Units(first, kHyokiMax), n2 = Units(second, kHyokiMax);
+  const int n1 = quibtext::UnitLength(first, kHyokiMax), n2 = quibtext::UnitLength(second, kHyokiMax);
   std::memcpy(ce.OutKyokiHyoki1, first, n1 * sizeof(WCHAR));
   ce.OutKyokiHyoki1[n1] = 0;
   std::memcpy(ce.OutKyokiHyoki2, second, n2 * sizeof(WCHAR));

@@ -8,6 +8,7 @@
 #include "ce/decision_bunsetu.h"
 #include "ce/decision_history.h"
 #include "common/htbl.h"
+#include "common/text_units.h"
 
 const int caAutoAbbrevParameter[3][9] = {
     {3, 4, 3, 2, 3, 4, 1, 1, 2},
@@ -59,12 +60,6 @@ void CAutoAbbrev::NotifyConfirmation(const WCHAR* notation, int length) {
   if (notation == nullptr) return;
   const int s = m_nSuffixMentionLen;
   reEnableKoho(notation + std::min(s, std::max(length, 0)), length - s);
-}
-
-int CAutoAbbrev::NotationUnits(const WCHAR* notation) const {
-  int n = 0;
-  while (n < kMaxHyoki && notation[n] != 0) ++n;
-  return n;
 }
 
 int CAutoAbbrev::getWcharKanaLen(const unsigned char* reading, int n) {
@@ -217,7 +212,7 @@ int CAutoAbbrev::chkSameAutoAbbrevHyoki() const {
 
 int CAutoAbbrev::chkAutoAbbrevLen(const unsigned char* reading, int n, const WCHAR* notation) {
   const int* col = Param();
-  if (NotationUnits(notation) - m_nSuffixMentionLen < col[5]) return 0;
+  if (quibtext::UnitLength(notation, kMaxHyoki) - m_nSuffixMentionLen < col[5]) return 0;
   const int h = m_nChosenHistory;
   int T = 0;
   if (h >= 0) {

@@ -88,7 +88,6 @@ class CAutoAbbrev : public CAbbrev {
 
  protected:
   const int* Param() const { return caAutoAbbrevParameter[m_nMode]; }
-  int NotationUnits(const WCHAR* notation) const;
 
   int m_nMode = 0;
   int m_bSuspend = 0;

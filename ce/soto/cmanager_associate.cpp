@@ -27,6 +27,7 @@
 #include "common/dic_request.h"
 #include "common/minor_hinsi.h"
 #include "modules/api/association_engine.h"
+#include "common/text_units.h"
 #include "platform/cm_conf.h"
 #include "platform/itaiji.h"
 #include "platform/mstring.h"
@@ -443,12 +444,6 @@ constexpr DWORD kLetterBits = 0x300, kLetterMode1 = 0x100;
 constexpr DWORD kLetterLearn = 0x400, kAnyLetterBits = 0x700;
 constexpr DWORD kDigitLearn = 0x40000, kDigitMode1 = 0x10000, kDigitMode2 = 0x20000;
 
-size_t Units(const WCHAR* s, size_t max) {
-  size_t n = 0;
-  while (s != nullptr && n < max && s[n] != 0) ++n;
-  return n;
-}
-
 // Appends `add` to a symbol list of the width settings when both fit under
 // the list's limit together.
 void MoveSymbols(unsigned char* list, unsigned char* add) {
@@ -541,16 +536,18 @@ int AddAssociateCandidate(const AssociateSession& s, long position, const WCHAR*
     const DWORD dic = id / 0x1000000;
     if (names != nullptr && id < kNamedDicLimit && names[dic][0] != 0) {
       made += u"《";
-      made.append(reinterpret_cast<const char16_t*>(names[dic]), Units(names[dic], kAssocNameUnits - 1));
+      made.append(reinterpret_cast<const char16_t*>(names[dic]),
+                  quibtext::UnitLength(names[dic], kAssocNameUnits - 1));
       made += u"》\\n";
     }
     if (broader != nullptr && broader[0] != 0) {
       made += u"■";
-      made.append(reinterpret_cast<const char16_t*>(broader), Units(broader, kAssocNameUnits - 1));
+      made.append(reinterpret_cast<const char16_t*>(broader),
+                  quibtext::UnitLength(broader, kAssocNameUnits - 1));
       made += u"\\n";
     }
     made.append(reinterpret_cast<const char16_t*>(explanation),
-                Units(explanation, kAssocExplanation - 1));
+                quibtext::UnitLength(explanation, kAssocExplanation - 1));
     if (made.size() > static_cast<size_t>(kExplanationUnits)) made.resize(kExplanationUnits);
     std::memcpy(text.get(), made.data(), made.size() * sizeof(WCHAR));
     text[made.size()] = 0;
@@ -558,7 +555,7 @@ int AddAssociateCandidate(const AssociateSession& s, long position, const WCHAR*
   }
 
   UnifyAssociateWidth(ce, notation, unified.get());
-  const int stemUnits = static_cast<int>(Units(unified.get(), kAssocKeyUnits));
+  const int stemUnits = static_cast<int>(quibtext::UnitLength(unified.get(), kAssocKeyUnits));
   inflected[0] = 0;
   if (s.analysis != nullptr) {
     s.analysis->CvtKatuFuzo(nullptr, unified.get(), broader == nullptr ? kHeadwordHinsi : hinsiNo,
@@ -680,7 +677,7 @@ int CManager::DicGetAssociate(int mode, const WCHAR* notation, const unsigned ch
     if (m_pDsyContext == nullptr) return 0;
   }
   const short okuri = getOkriMode();
-  const size_t given = Units(notation, kAssocKeyUnits + 1);
+  const size_t given = quibtext::UnitLength(notation, kAssocKeyUnits + 1);
   if (given > static_cast<size_t>(kAssocKeyUnits)) return 0;
   WCHAR key[kAssocKeyUnits + 1] = {};
   short keyUnits = 0;
@@ -718,7 +715,8 @@ int CManager::DicGetAssociate(int mode, const WCHAR* notation, const unsigned ch
       if (!engine->GetKey(i, &word)) continue;
       WCHAR endForm[kEndFormUnits + 1];
       ce->GetSyuusikeiHyoki(endForm, key, keyUnits, static_cast<unsigned char>(word.dwHinsi));
-      m_pAssociateDataMgr->SetEndForm(endForm, static_cast<int>(Units(endForm, kEndFormUnits)));
+      m_pAssociateDataMgr->SetEndForm(endForm,
+                                      static_cast<int>(quibtext::UnitLength(endForm, kEndFormUnits)));
       return 1;
     }
     return 0;
@@ -831,7 +829,7 @@ int CManager::DicGetAssociate(int mode, const WCHAR* notation, const unsigned ch
 }
 
 void UnifyAssociateWidth(CConvertEngine* ce, const WCHAR* source, WCHAR* target) {
-  short n = static_cast<short>(Units(source, kAssocKeyUnits));
+  short n = static_cast<short>(quibtext::UnitLength(source, kAssocKeyUnits));
   std::memcpy(target, source, sizeof(WCHAR) * n);
   target[n] = 0;
   if (ce == nullptr) return;

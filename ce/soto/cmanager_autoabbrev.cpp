@@ -12,6 +12,7 @@
 #include "ce/roma_kana.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr DWORD kDateWord = BYWAY_DATE;
 constexpr BYTE kAttrHalf = 0x08, kAttrKata = 0x02, kAttrAlnum = 0x04,
                kAttrLetters = 0x20;
 constexpr DWORD kKataGroup = 0x0F, kAlphaGroup = 0x0F00, kAlphaDigitGroups = 0xF0F00;
-
-int Units(const WCHAR* text, int room) {
-  int n = 0;
-  while (n < room && text[n] != 0) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -116,7 +111,7 @@ int CManager::GetAutoAbbrevString(WCHAR* out, WCHAR* comment) {
   if (found && ce->ZnhnUnityType != 0) {
     WCHAR unified[kUnits + 1] = {};
     short units = 0;
-    const int n = Units(out, kUnits);
+    const int n = quibtext::UnitLength(out, kUnits);
     if (ce->UCSZenOrHanUnityString(out, static_cast<short>(n), unified, &units, kUnits, 0) < 0) {
       out[0] = 0;
       found = 0;
@@ -158,7 +153,7 @@ int CManager::GetCandAbbrevDecoration() {
                          romaji, 0, nullptr, text, &info, 1)) {
     return 0;
   }
-  const int n = Units(text, kUnits);
+  const int n = quibtext::UnitLength(text, kUnits);
   std::memcpy(m_kohoDecoStr, text, n * sizeof(WCHAR));
   m_kohoDecoStr[n] = 0;
   m_abbrevDecoShortLen = static_cast<short>(a->GetAbbrevDecorationShortLen(m_kohoDecoStr, &info));
@@ -241,7 +236,7 @@ void CManager::MakePredictKoho() {
   } else {
     text[0] = 0;
   }
-  const int n = Units(text, kUnits);
+  const int n = quibtext::UnitLength(text, kUnits);
   // A prediction that goes away is news for the host as much as a new one:
   // an empty text alone tells it nothing, and its tip would stay up.
   if (n == 0 && m_abbrevText[0] != 0) m_changeBits |= QUIBCE_CHG_ABBREV;

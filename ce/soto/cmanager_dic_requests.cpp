@@ -19,6 +19,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
 #include "platform/core/quib_dar.h"
 #include "platform/core/quib_dic.h"
 
@@ -57,15 +58,6 @@ enum ModeFlags : int {
   kModeWhileConverting = 4,  // a change is taken while converting
   kModeSubIndex = 8,         // +40 carries word 260
 };
-
-// Length of a NUL-terminated text of at most `max` elements; max + 1 when
-// it does not end within them.
-template <typename T>
-int BoundedLength(const T* text, int max) {
-  int n = 0;
-  while (n <= max && text[n] != 0) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -572,7 +564,7 @@ void CManager::clearLearnData(QUIBCEPACKET* /*packet*/) {
 int CManager::RequestReading(const unsigned char* sjis, unsigned char* reading) {
   reading[0] = 0;
   if (sjis == nullptr) return 0;
-  const int n = BoundedLength(sjis, kReadingSourceMax);
+  const int n = quibtext::UnitLength(sjis, kReadingSourceMax + 1);
   if (n > kReadingSourceMax) return -1;
   const int len = MbyteKstrToHstr(sjis, n, reading, kReadingMax);
   reading[len] = 0;
@@ -582,7 +574,7 @@ int CManager::RequestReading(const unsigned char* sjis, unsigned char* reading) 
 int CManager::RequestReadingW(const WCHAR* text, unsigned char* reading) {
   reading[0] = 0;
   if (text == nullptr) return 0;
-  const int n = BoundedLength(text, kReadingMax);
+  const int n = quibtext::UnitLength(text, kReadingMax + 1);
   if (n > kReadingMax) return -1;
   unsigned char sjis[kReadingSourceMax + 1] = {};
   const int bytes = WideCharStrToMultiByteStr(text, n, sjis, kReadingMax);

@@ -15,6 +15,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -99,19 +100,11 @@ constexpr const WCHAR* ModeTdrjKindStrAddr[] = {u"  ", u"´",  u"｀", u"＾", u
 constexpr const WCHAR* ModeCodeStr = u"    ｺｰﾄﾞ";
 constexpr const WCHAR* ModeKigoKindStrNorm = u"    記号";
 
-int Length(const WCHAR* text) {
-  int n = 0;
-  if (text != nullptr) {
-    while (text[n] != 0) ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 void CManager::AplMessage(unsigned short kind, short position, const WCHAR* text,
                           const WORD* attributes) {
-  const int len = Length(text);
+  const int len = quibtext::UnitLength(text);
   if (kind == ap_mod) {
     m_changeBits |= QUIBCE_CHG_MODETEXT;
     const short pos = position < 0 ? 0 : position;
@@ -187,7 +180,7 @@ void CManager::AplMessage(unsigned short kind, short position, const WCHAR* text
 
 void CManager::meseg(unsigned short kind, short position, const WCHAR* text, short attribute) {
   WORD attrs[cmanager::kGuideCells + 1];
-  const int len = Length(text);
+  const int len = quibtext::UnitLength(text);
   for (int i = 0; i <= len && i <= cmanager::kGuideCells; ++i) attrs[i] = static_cast<WORD>(attribute);
   if (len > cmanager::kGuideCells) {
     WCHAR cut[cmanager::kGuideCells + 1];
@@ -260,7 +253,7 @@ void CManager::emeseg(short n) {
   m_errShown = 1;  // one error message per request
   sysclr();
   const WCHAR* text = n >= 0 && n < kErrorCount ? ErrorTextOf(n) : u"";
-  const int len = Length(text);
+  const int len = quibtext::UnitLength(text);
   if (len == 0) return;
   const int kept = len < cmanager::kGuideCells ? len : cmanager::kGuideCells;
   std::memcpy(m_errText, text, kept * sizeof(WCHAR));

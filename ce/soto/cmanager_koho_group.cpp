@@ -26,7 +26,8 @@ constexpr int kSortTail = 3;
 constexpr short kRangeNone = -1;
 constexpr int kClauseUnits = 100;
 
-// A variant entry's kind of variant: 4 other width, 5 and 6 other scripts.
+// A variant entry's kind of variant: 4 other width, 5 and 6 other scripts
+// (the kinds of a notation changed after conversion).
 int VariantNibble(const HTBL& e) {
   if (e.TangoNo != kVariantWord) return 0;
   const int nibble = e.HinsiInfo[7] & 0x0F;

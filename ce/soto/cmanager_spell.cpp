@@ -8,6 +8,7 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/spell_check_if.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr int kOptionNoFullWidth = 8;  // first option word: full-width words ar
 // The letter-case forms of a suggestion in list order: as given, all
 // small, all capital, first capital, and capitals after each symbol.
 constexpr int kCaseForms[] = {0, 4, 5, 2, 3};
-
-int Units(const WCHAR* text) {
-  int n = 0;
-  while (text[n] != 0) ++n;
-  return n;
-}
 
 bool FullWidth(WCHAR c) { return c >= 0x80 && !(c >= 0xFF61 && c <= 0xFF9F); }
 
@@ -72,13 +67,13 @@ int CManager::GetSpellCheckDecoration(const WCHAR* word, int toFull) {
   WCHAR half[kUnits + 1] = {};
   short halfLen = 0;
   if (ce != nullptr && word != nullptr && m_pSpellCheckIF != nullptr &&
-      ce->UCSHanUnityString(word, static_cast<short>(std::min(Units(word), kUnits)), half,
-                            &halfLen, kUnits, 0) >= 0) {
+      ce->UCSHanUnityString(word, static_cast<short>(quibtext::UnitLength(word, kUnits)), half, &halfLen,
+                            kUnits, 0) >= 0) {
     half[std::clamp<int>(halfLen, 0, kUnits)] = 0;
     result = m_pSpellCheckIF->CheckParagraph(half);
     const WCHAR* first = result == 2 ? m_pSpellCheckIF->GetSpellKoho(0) : nullptr;
     // A suggestion longer than the decoration holds is not shown cut.
-    const int n = first != nullptr ? Units(first) : 0;
+    const int n = quibtext::UnitLength(first);
     if (n > 0 && n <= kUnits) {
       WCHAR full[kUnits + 1];
       short fullLen = 0;
@@ -178,7 +173,7 @@ void CManager::NextHenSpellCheck1st(int toFull) {
     const WCHAR* koho = m_pSpellCheckIF->GetSpellKoho(j);
     if (koho == nullptr) continue;
     // A suggestion longer than the work areas is left out, never cut.
-    const int n = Units(koho);
+    const int n = quibtext::UnitLength(koho);
     if (n <= 0 || n > kUnits) continue;
     const bool symbol = HasSymbol(koho, n);
     const int forms = expand ? (symbol ? 5 : 4) : 1;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "modules/api/rich_module.h"
+#include "common/text_units.h"
 #include "modules/richdic/richdic_format.h"
 
 #define RT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -143,12 +144,6 @@ int Copy(std::u16string_view text, WCHAR* out, size_t max) {
   return 1;
 }
 
-size_t Length(const WCHAR* text, size_t max) {
-  size_t n = 0;
-  while (n < max && text[n]) ++n;
-  return n;
-}
-
 }  // namespace
 
 RT_EXPORT int RT_Open(MV_FILEREF* file, int* handle) { return Open(file, handle); }
@@ -185,7 +180,7 @@ RT_EXPORT int RT_IsKeywordExist(int handle, const WCHAR* keyword, int* index, in
   if (index) *index = -1;
   auto dic = Find(handle);
   if (!dic || !keyword || !index || maxLength <= 0) return 0;
-  const std::u16string_view key(keyword, Length(keyword, static_cast<size_t>(maxLength)));
+  const std::u16string_view key(keyword, quibtext::UnitLength(keyword, static_cast<size_t>(maxLength)));
   const int count = dic->view.Count();
   if (key.empty() || count == 0) return 0;
   const int at = dic->view.LowerBound(key);
@@ -216,7 +211,7 @@ RT_EXPORT WCHAR* RT_GetExtTag(int handle, const WCHAR* tag) {
   auto dic = Find(handle);
   if (!dic || !tag) return nullptr;
   std::u16string_view text;
-  if (!dic->view.Tag(std::u16string_view(tag, Length(tag, richdic::kTagNameMax + 1)), &text)) {
+  if (!dic->view.Tag(std::u16string_view(tag, quibtext::UnitLength(tag, richdic::kTagNameMax + 1)), &text)) {
     return nullptr;
   }
   auto* out = static_cast<WCHAR*>(std::malloc((text.size() + 1) * sizeof(WCHAR)));

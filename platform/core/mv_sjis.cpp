@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_units.h"
 #include "platform/cm_functable.h"
 
 namespace {
@@ -11,12 +12,6 @@ namespace {
 // Replacement texts the host puts for unconvertible characters (UTF-8).
 const char kSjisReplacement[] = "\xE3\x83\xBB";  // ・
 const char kUcsReplacement[] = "?";
-
-size_t UnitsBefore(const WCHAR* s, DWORD max) {
-  size_t n = 0;
-  while (n < max && s[n]) ++n;
-  return n;
-}
 
 // Owns a string the host allocated with malloc.
 template <typename T>
@@ -38,7 +33,7 @@ DWORD SJIStoUCS2(const unsigned char* sjis, DWORD length, WCHAR* out, DWORD outM
   if (wide.p && wide.p[0]) cmft::Entry<CMFT_WcsUcs2Fn>(CMFT_WCS_TO_UCS2)(wide.p, &ucs2.p);
   static const WCHAR kEmpty[1] = {0};
   const WCHAR* result = ucs2.p ? ucs2.p : kEmpty;
-  size_t units = UnitsBefore(result, kSjisWholeText);
+  size_t units = quibtext::UnitLength(result, kSjisWholeText);
 
   if (!out) return static_cast<DWORD>(units);
   if (outMax == 0) return 0;
@@ -48,7 +43,7 @@ DWORD SJIStoUCS2(const unsigned char* sjis, DWORD length, WCHAR* out, DWORD outM
 }
 
 DWORD UCS2toSJIS(const WCHAR* ucs, DWORD length, unsigned char* out, DWORD outMax) {
-  size_t n = ucs ? UnitsBefore(ucs, length) : 0;
+  size_t n = ucs ? quibtext::UnitLength(ucs, length) : 0;
   std::u16string text(ucs ? ucs : u"", n);
   if (out && outMax > 0) out[0] = 0;
 

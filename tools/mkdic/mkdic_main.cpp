@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/quibhost.h"
+#include "common/text_units.h"
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkcontext/context_data.h"
 #include "tools/mkcontext/context_rules.h"
@@ -68,10 +69,10 @@ constexpr HeaderTexts kPlaces = {
     u"Place names of the mecab-ipadic lexicon that the frequency data does not attest, "
     u"for address conversion. GPL-3+; the notices: NOTICE-quib20.txt beside it."};
 
-constexpr size_t Units(const char16_t* s) { return *s ? 1 + Units(s + 1) : 0; }
-static_assert(Units(kCopyright) <= 64, "the copyright area holds 64 units");
-static_assert(Units(kMain.guidance) <= 256 && Units(kNames.guidance) <= 256 &&
-                  Units(kPlaces.guidance) <= 256 && Units(kLexiconOnly.guidance) <= 256,
+static_assert(quibtext::UnitLength(kCopyright) <= 64, "the copyright area holds 64 units");
+static_assert(quibtext::UnitLength(kMain.guidance) <= 256 && quibtext::UnitLength(kNames.guidance) <= 256 &&
+                  quibtext::UnitLength(kPlaces.guidance) <= 256 &&
+                  quibtext::UnitLength(kLexiconOnly.guidance) <= 256,
               "the guidance area holds 256 units");
 
 // Writes the model through the engine, over a host configured on the

@@ -13,6 +13,7 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
+#include "common/text_units.h"
 
 const int caDicAutoAbbrevParameter[3][5] = {
     {4, 5, 4, 10, 1},
@@ -23,12 +24,6 @@ const int caDicAutoAbbrevParameter[3][5] = {
 namespace {
 
 constexpr int kMaxYomiInput = 200;  // a longer reading ends the request
-
-int Units(const WCHAR* text, int max) {
-  int n = 0;
-  while (n < max && text[n] != 0) ++n;
-  return n;
-}
 
 bool IsDicWord(DWORD id) {
   return (id & CAbbrev::kTangoAbbrev) != 0 && (id & CAbbrev::kTangoDic) != 0;
@@ -328,7 +323,7 @@ int CDicAutoAbbrev::GetAutoAbbrevString(const unsigned char* reading,
   CForwardMatch* object =
       P != nullptr ? static_cast<CForwardMatch*>(m_pPredictDic) : m_pForwardMatch;
   const int kind = object != nullptr ? object->GetTangoKind(object->m_nFirstKohoIndex) : 0;
-  const int t = Units(T, kMaxHyoki + 1);
+  const int t = quibtext::UnitLength(T, kMaxHyoki + 1);
   if (t < 1 || t > kMaxHyoki) return 0;
   clearAutoAbbrevResult();
   const int s = m_nSuffixMentionLen;
@@ -395,7 +390,7 @@ int CDicAutoAbbrev::GetAbbrevFirst(const unsigned char* reading, int n,
     return 0;
   }
   if (keep) {
-    if (notation != nullptr) m_keptHyoki.assign(notation, Units(notation, 2 * kMaxHyoki));
+    if (notation != nullptr) m_keptHyoki.assign(notation, quibtext::UnitLength(notation, 2 * kMaxHyoki));
     if (info != nullptr) {
       m_keptInfo.clear();
       CopyKeptFields(*info, m_keptInfo);

@@ -10,6 +10,7 @@
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "common/htbl.h"
 #include "platform/core/mv_sjis.h"
+#include "common/text_units.h"
 
 namespace {
 
@@ -22,25 +23,13 @@ bool IsLetter(unsigned char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
 unsigned char Lower(unsigned char c) { return IsUpper(c) ? static_cast<unsigned char>(c + 32) : c; }
 bool IsVoicedMark(unsigned char c) { return c == 0xDE || c == 0xDF; }
 
-int BoundedLen(const unsigned char* s, int max) {
-  int n = 0;
-  while (n < max && s[n] != 0) ++n;
-  return n;
-}
-
-int BoundedLen(const WCHAR* s, int max) {
-  int n = 0;
-  while (n < max && s[n] != 0) ++n;
-  return n;
-}
-
 bool HasItems(const std::vector<unsigned char*>* list) { return list != nullptr && !list->empty(); }
 
 // A comma list of rising positions after a leading 0 ("2,4" gives 0,2,4);
 // false when a number is missing or does not rise.
 bool ReadStops(const WCHAR* text, std::vector<DWORD>& stops) {
   stops.assign(1, 0);
-  const int n = BoundedLen(text, static_cast<int>(kCmntTextUnits) - 1);
+  const int n = quibtext::UnitLength(text, static_cast<int>(kCmntTextUnits) - 1);
   int prev = 0;
   for (int from = 0; from <= n;) {
     int to = from;
@@ -61,7 +50,7 @@ bool ReadStops(const WCHAR* text, std::vector<DWORD>& stops) {
 
 int atoiW(const WCHAR* text, int length) {
   if (text == nullptr) return 0;
-  if (length < 1) length = BoundedLen(text, 0x7FFFFFFF);
+  if (length < 1) length = quibtext::UnitLength(text, 0x7FFFFFFF);
   int start = 0;
   bool negative = false;
   if (length > 0 && text[0] == u'-') {
@@ -98,7 +87,7 @@ int unofficialSystemComment(tagCMNTPAC* record) {
   record->wKind = static_cast<WORD>(128 + n);
   record->dwMark = 0;
   const int from = 3 + digits;
-  const int rest = BoundedLen(text + from, static_cast<int>(kCmntTextUnits) - 1 - from);
+  const int rest = quibtext::UnitLength(text + from, static_cast<int>(kCmntTextUnits) - 1 - from);
   std::memmove(text, text + from, rest * sizeof(WCHAR));
   text[rest] = 0;
   if (record->wKind == kCmntDispStart) {
@@ -149,7 +138,7 @@ CWordCompSearchResult::CWordCompSearchResult(const WCHAR* notation, const tagCMN
       m_MentionStopVec.size() != m_KanaStopVec.size())
     return;
   const WORD clauses = static_cast<WORD>(m_MentionStopVec.size() - 1);
-  const int hyokiLen = BoundedLen(notation, kMaxHyoki + 1);
+  const int hyokiLen = quibtext::UnitLength(notation, kMaxHyoki + 1);
   if (hyokiLen < 1 || hyokiLen > kMaxHyoki ||
       hyokiLen != static_cast<int>(m_MentionStopVec[clauses]))
     return;
@@ -160,7 +149,7 @@ CWordCompSearchResult::CWordCompSearchResult(const WCHAR* notation, const tagCMN
   int bytes = 0;
   for (int k = 2; k < record->wRelatedCount; ++k) {
     const WCHAR* piece = record->awzRelated[k];
-    const int n = BoundedLen(piece, static_cast<int>(kCmntTextUnits) - 1);
+    const int n = quibtext::UnitLength(piece, static_cast<int>(kCmntTextUnits) - 1);
     units += n;
     if (units > kMaxYomi) return;
     bytes += static_cast<int>(UCS2toSJIS(piece, static_cast<DWORD>(n), yomi + bytes,
@@ -319,10 +308,10 @@ int CDicFwdMatch::setSearchData(const unsigned char* reading, int length) {
 
 int CDicFwdMatch::setTangoInfo(const unsigned char* reading, const WCHAR* notation, int hinsi) {
   if (reading == nullptr || notation == nullptr) return 0;
-  const int n = BoundedLen(reading, static_cast<int>(sizeof m_szTangoYomi) - 1);
+  const int n = quibtext::UnitLength(reading, static_cast<int>(sizeof m_szTangoYomi) - 1);
   std::memcpy(m_szTangoYomi, reading, n);
   m_szTangoYomi[n] = 0;
-  const int m = BoundedLen(notation, CSearchResult::kMaxHyoki);
+  const int m = quibtext::UnitLength(notation, CSearchResult::kMaxHyoki);
   std::memcpy(m_wzTangoHyoki, notation, m * sizeof(WCHAR));
   m_wzTangoHyoki[m] = 0;
   m_Tango.pYomi = m_szTangoYomi;
@@ -405,7 +394,7 @@ int CDicFwdMatch::isForwardMatchResultYomi(const unsigned char* reading, int n,
   // An entry that differs from the typed reading within its length does not
   // begin with it, whichever way it differs.
   if (yomincmp(m_szTangoYomi, reading, n) != 0) return 0;
-  const int entryLen = BoundedLen(m_szTangoYomi, static_cast<int>(sizeof m_szTangoYomi) - 1);
+  const int entryLen = quibtext::UnitLength(m_szTangoYomi, static_cast<int>(sizeof m_szTangoYomi) - 1);
   // A voiced mark right after what was typed belongs to another kana,
   // unless a kana key was typed that the mark may still follow.
   auto markRefuses = [&](int at) {
@@ -415,7 +404,7 @@ int CDicFwdMatch::isForwardMatchResultYomi(const unsigned char* reading, int n,
   if (entryLen == n) return 0;
   for (const unsigned char* p : *possibleKana) {
     if (p == nullptr) continue;
-    const int len = BoundedLen(p, CSearchResult::kMaxYomi + 1);
+    const int len = quibtext::UnitLength(p, CSearchResult::kMaxYomi + 1);
     bool whole = true;
     for (int j = 0; j < len && whole; ++j) {
       const int at = n + j;
@@ -449,14 +438,14 @@ int CDicFwdMatch::chkDataAvailable(const tagTANGO& word) const {
       e.GetKouseiEnvDepCharMode() == 4 && e.GetKouseiEnvDepCharKind() != 0 &&
       e.ChkCharCode(notation, 0x400000, nullptr, 0))
     return 0;
-  const int n = BoundedLen(notation, CSearchResult::kMaxHyoki + 1);
+  const int n = quibtext::UnitLength(notation, CSearchResult::kMaxHyoki + 1);
   if (e.IsStopKohoByNonPrintStd(notation, static_cast<short>(n), word.dwKind, nullptr)) return 0;
   return 1;
 }
 
 int CDicFwdMatch::setSearchResult() {
-  const int yomiLen = BoundedLen(m_szTangoYomi, static_cast<int>(sizeof m_szTangoYomi));
-  const int hyokiLen = BoundedLen(m_wzTangoHyoki, CSearchResult::kMaxHyoki + 1);
+  const int yomiLen = quibtext::UnitLength(m_szTangoYomi, static_cast<int>(sizeof m_szTangoYomi));
+  const int hyokiLen = quibtext::UnitLength(m_wzTangoHyoki, CSearchResult::kMaxHyoki + 1);
   CSearchResult* r = nullptr;
   switch (m_nResultKind) {
     case 0:
@@ -574,8 +563,8 @@ int CDicFwdMatch::SearchEx(const unsigned char* reading, int length, const unsig
     }
     ++valid;
     mode2 = dicmatch::DIC_LIST_ONLY;
-    const int entryLen = BoundedLen(m_szTangoYomi, CSearchResult::kMaxYomi + 1);
-    const int notationLen = BoundedLen(m_wzTangoHyoki, CSearchResult::kMaxHyoki + 1);
+    const int entryLen = quibtext::UnitLength(m_szTangoYomi, CSearchResult::kMaxYomi + 1);
+    const int notationLen = quibtext::UnitLength(m_wzTangoHyoki, CSearchResult::kMaxHyoki + 1);
     if (getDicDispStartLen() > typed) continue;
     if (!owner->chkDicAbbrevHyoki(reading, length, m_wzTangoHyoki, notationLen,
                                   static_cast<int>(m_Tango.dwKind)))
@@ -612,7 +601,7 @@ int CDicFwdMatch::getSameKoho(const unsigned char* reading, int length, const WC
   for (;;) {
     unsigned long status = 0;
     if (!m_pDicEngine->Search(mode, &status) || status != 0) return 0;
-    const int n = BoundedLen(m_wzTangoHyoki, CSearchResult::kMaxHyoki + 1);
+    const int n = quibtext::UnitLength(m_wzTangoHyoki, CSearchResult::kMaxHyoki + 1);
     if (n == notationLength && std::memcmp(m_wzTangoHyoki, notation, n * sizeof(WCHAR)) == 0)
       return 1;
     mode = dicmatch::DIC_LIST_ONLY;
