@@ -6,6 +6,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
+#include "common/hinsi_view.h"
 #include "platform/cm_functable.h"
 
 namespace {
@@ -225,7 +226,8 @@ DWORD CConvertEngine::GetKohoInfo(DWORD tangoNo, const BYTE* hinsi, DWORD kind) 
   }
   if (tangoNo & (0x80000000u | 0x20000000 | 0x4000000 | 0x1000000)) return 0;
   if (hinsi == nullptr) return 0x80000000u;
-  if (hinsi[7] & 0x10) return 0x40000000;
-  if (hinsi[7] & 0x0F) return 0x20000000;
+  const BYTE origin = HinsiView(hinsi).Origin();
+  if (origin & 0x10) return 0x40000000;
+  if (origin & hinbit::kAutoKinds) return 0x20000000;
   return 0x80000000u;
 }

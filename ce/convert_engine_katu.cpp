@@ -17,6 +17,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/katu_tables.h"
+#include "common/hinsi_view.h"
 #include "common/minor_hinsi.h"
 #include "dic/dic_set.h"
 
@@ -225,7 +226,7 @@ int CConvertEngine::GetSyuusiKatu(int number, CConvertKatuFuzoData* out) {
 unsigned char CConvertEngine::getInKatu(const unsigned char* hinsi, const CConvertKatuFuzoData* in,
                                         int limit) {
   if (hinsi == nullptr || in == nullptr) return 0;
-  const unsigned char s = hinsi[19];
+  const unsigned char s = HinsiView(hinsi).Form();
   const unsigned char* a = in->Fuzo();
   const int aLen = in->FuzoLen();
   if (aLen < limit) limit = 0;
@@ -245,13 +246,13 @@ unsigned char CConvertEngine::getInKatu(const unsigned char* hinsi, const CConve
       continue;
     }
     if ((s & kFormNeeds[entry.form]) == 0) continue;
-    if (entry.form == 2 && len == 2 && BeginsWith(entry.text.bytes, len, u"ﾖｳ") &&
-        GodanTable(hinsi) && (hinsi[17] & 0x10)) {
+    if (entry.form == 2 && len == 2 && BeginsWith(entry.text.bytes, len, u"ﾖｳ") && GodanTable(hinsi) &&
+        (HinsiView(hinsi).Row1() & 0x10)) {
       continue;
     }
     cnvKatuType(&result, entry.form);
   }
-  if (!verb && (hinsi[13] & 0x40) == 0) result |= s;
+  if (!verb && (HinsiView(hinsi).NounClass() & hinbit::kSahenNoun) == 0) result |= s;
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "common/hinsi_view.h"
 #include "platform/core/ucs_unity.h"
 #include "platform/itaiji.h"
 #include "platform/ucs_width.h"
@@ -336,7 +337,8 @@ int CConvertEngine::FilterKanaString(WCHAR* text, int n, int* outLen, int unify)
 int CConvertEngine::ChkCharCode(const WCHAR* notation, DWORD /*tangoNo*/, const BYTE* hinsi,
                                 DWORD kind) const {
   if (notation == nullptr) return 0;
-  const bool userWord = (hinsi != nullptr && (hinsi[7] & 0x1F)) || (kind & 0x2);
+  const bool userWord =
+      (hinsi != nullptr && (HinsiView(hinsi).Origin() & (hinbit::kAutoKinds | 0x10))) || (kind & 0x2);
   if (GetKouseiEnvDepCharModeUser() == 0 && userWord) return 0;
   short n = 0;
   while (n < kWorkUnits && notation[n] != 0) ++n;
@@ -351,8 +353,9 @@ int CConvertEngine::ChkCharCode(const WCHAR* notation, DWORD /*tangoNo*/, const 
 int CConvertEngine::IsStopKohoByNonPrintStd(const WCHAR* notation, short n, DWORD kind,
                                             const BYTE* hinsi) const {
   if (notation == nullptr || GetKouseiPrintStandardMode() != 2) return 0;
-  if (hinsi != nullptr && hinsi[12] > 1) return 0;
-  const bool userWord = (hinsi != nullptr && (hinsi[7] & 0x1F)) || (kind & 0x2);
+  if (hinsi != nullptr && HinsiView(hinsi).ProperKind() > 1) return 0;
+  const bool userWord =
+      (hinsi != nullptr && (HinsiView(hinsi).Origin() & (hinbit::kAutoKinds | 0x10))) || (kind & 0x2);
   if (userWord && GetKouseiPrintStandardUserMode() != 1) return 0;
   return HasNonPrintStandard(notation, n) ? 1 : 0;
 }

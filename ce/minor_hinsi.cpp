@@ -1,4 +1,5 @@
 #include "common/minor_hinsi.h"
+#include "common/hinsi_view.h"
 
 #include <cstring>
 
@@ -115,21 +116,21 @@ void CMinorHinsi::getHintbl(int number) {
   }
   for (const VerbRow& row : kVerbRows) {
     if (row.godan != 0 && row.godan == number) {
-      m_hinsiTbl[15] |= 0x80;
+      HinsiView(m_hinsiTbl).VerbClass() |= 0x80;
       m_hinsiTbl[row.row.byte] |= row.row.mask;
       return;
     }
   }
   for (const NumberBit& v : kGodanVariants) {
     if (v.number == number) {
-      m_hinsiTbl[15] |= 0x80;
-      m_hinsiTbl[18] |= v.mask;
+      HinsiView(m_hinsiTbl).VerbClass() |= 0x80;
+      HinsiView(m_hinsiTbl).Row2() |= v.mask;
       return;
     }
   }
   // The second and third verb families carry only their family bit.
-  if (number >= 46 && number <= 54) m_hinsiTbl[16] |= 0x80;
-  if (number >= 55 && number <= 67) m_hinsiTbl[16] |= 0x40;
+  if (number >= 46 && number <= 54) HinsiView(m_hinsiTbl).VerbClass2() |= 0x80;
+  if (number >= 55 && number <= 67) HinsiView(m_hinsiTbl).VerbClass2() |= 0x40;
 }
 
 void CMinorHinsi::addNo(int number) {

@@ -27,6 +27,20 @@ constexpr BYTE kHumbleListed = 0x10;       // a word of the humble-word tables (
 constexpr BYTE kHumbleVerb = 0x20;         // a humble verb the tables do not hold (存じる)
 constexpr BYTE kPrefecture = 0x40;         // an address word that opens with a prefecture
 
+// Byte 7: the automatic registration that made the word, one more than
+// the analyser's registration kind (0: no automatic registration), and
+// the records the word carries.
+constexpr BYTE kAutoKinds = 0x0F;
+constexpr BYTE kAutoSegmentation = 1;     // a segmentation learned as a word
+constexpr BYTE kAutoCompound = 2;         // a compound word
+constexpr BYTE kAutoUnregistered = 3;     // a word no dictionary held
+constexpr BYTE kAutoAlphabet = 4;         // a notation changed to letters after conversion
+constexpr BYTE kAutoKatakana = 5;         // ... to katakana
+constexpr BYTE kAutoHiragana = 6;         // ... to hiragana
+constexpr BYTE kAutoEnglishCompound = 7;  // a compound English word
+constexpr BYTE kHasCatExt = 0x20;         // a co-occurrence extension record
+constexpr BYTE kHasSegmentation = 0x40;   // a segmentation record
+
 // Byte 12: the kind of a proper noun (with kNoun of byte 13).
 constexpr BYTE kSurname = 0x80;
 constexpr BYTE kGivenName = 0x40;
@@ -79,11 +93,22 @@ class THinsiView {
   // Byte 0: low three bits the reading bytes by which the word may be cut
   // back, the rest feedback bits.
   Byte& Modori() const { return m_v[0]; }
+  // Bytes 1 and 2: the last two bytes of the address group (its first
+  // in the high nibble of byte 0).
+  Byte& Address1() const { return m_v[1]; }
+  Byte& Address2() const { return m_v[2]; }
   // Byte 3: the level group (hinbit::kRaLess...); its 0xC8 bits the
   // dependency pattern.
   Byte& Level() const { return m_v[3]; }
   // Byte 5: the attribute group (hinbit::kRespectful...).
   Byte& Attr() const { return m_v[5]; }
+  // Byte 6: the attribute group's second byte, less its bit 0x20 (which
+  // is byte 7's bit 0x80).
+  Byte& Attr2() const { return m_v[6]; }
+  // Byte 7: the automatic registration that made the word and the records
+  // it carries (hinbit::kAutoKinds...).
+  Byte& Origin() const { return m_v[7]; }
+  BYTE AutoKind() const { return m_v[7] & hinbit::kAutoKinds; }
   // Byte 12: the proper-noun kind (hinbit::kSurname...).
   Byte& ProperKind() const { return m_v[12]; }
   // Bytes 13 to 16: the class bits (hinbit::kNoun..., hinbit::kAdverb...,

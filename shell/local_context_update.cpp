@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/htbl.h"
+#include "common/hinsi_view.h"
 #include "common/text_units.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
@@ -406,9 +407,9 @@ void CLocalContext::SetupCandidateInfo(CCandidateInfo& info, int& current, QUIBC
       const size_t at = row.WordHyoLen / 2 + row.HyokiPos / 2 + row.CmntLen / 2;
       word.secondText = CDualString(pool + at, row.KohoYomiTextLen);
     }
-    const int kind = row.HinsiInfo[7] & 0x0F;
-    word.bSpecial = (row.TangoNo == 0x08000000 || row.TangoNo == 0x88000000) && kind >= 4 &&
-                    kind <= 6;
+    const int kind = HinsiView(row.HinsiInfo).AutoKind();
+    word.bSpecial = (row.TangoNo == 0x08000000 || row.TangoNo == 0x88000000) &&
+                    kind >= hinbit::kAutoAlphabet && kind <= hinbit::kAutoHiragana;
     word.wValues[0] = static_cast<WORD>(row.GroupTop);
     word.wValues[1] = static_cast<WORD>(row.GroupSub);
     word.wValues[2] = static_cast<WORD>(row.SortKey);

@@ -9,6 +9,7 @@
 #include "ce/naka/khsub.h"
 #include "ce/naka/siji.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -321,7 +322,8 @@ bool CAgnCat::AgnSetUkeChkYomi(short index, const unsigned char* r, short n, con
   };
   if (d > 1 && r[0] == kO && r[1] == kMo) return false;
   if (pr != nullptr && pn >= 1 && pr[pn - 1] == kTo && stemIs(kI, kE)) return false;
-  if (pw != nullptr && stemIs(kA, kE) && (pw->HinsiInfo[15] & 0xE0) && pw->Kakari == 2) return false;
+  if (pw != nullptr && stemIs(kA, kE) && (HinsiView(pw->HinsiInfo).VerbClass() & 0xE0) && pw->Kakari == 2)
+    return false;
   return true;
 }
 
@@ -359,9 +361,9 @@ void CAgnCat::AgnSetUke(short index, const unsigned char* r, short n, const HTBL
 void CAgnCat::AgnSetUkeEx(short index) {
   const HTBL2* w = AgnGetWideInfo(index);
   if (w == nullptr || w->FuzoYomiLen == kNoCandidate) return;
-  if (w->HinsiInfo[15] & 0xE0)
+  if (HinsiView(w->HinsiInfo).VerbClass() & 0xE0)
     m_aBunInfo[index].byUke |= 0x08;
-  else if (w->HinsiInfo[15] & 2)
+  else if (HinsiView(w->HinsiInfo).VerbClass() & hinbit::kAdjective)
     m_aBunInfo[index].byUke |= 0x04;
 }
 

@@ -14,6 +14,7 @@
 #include "ce/naka/khsub.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 #include "common/text_units.h"
 
 namespace {
@@ -50,7 +51,9 @@ short CAgnCat::AgnChgKkrMain() {
   const KYO_TBL& g = a->m_pKyoBuf[a->m_nKyoRow2];
   // A second candidate that the dependent's word class marks as a bound
   // form is not taken.
-  if (m_sKakariMode == 2 && d.abyHin[12] > 1 && (d.abyHin[13] & 0x80)) return kUnchanged;
+  if (m_sKakariMode == 2 && HinsiView(d.abyHin).ProperKind() > 1 &&
+      (HinsiView(d.abyHin).NounClass() & hinbit::kNoun))
+    return kUnchanged;
   switch (a->m_nCatMatLevel) {
     case 3: {
       WCHAR x[kHyokiUnits], y[kHyokiUnits];

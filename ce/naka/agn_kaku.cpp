@@ -19,6 +19,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ short CAgnCat::AgnKakuMain() {
   for (short i = static_cast<short>(p - 1); i >= m_sScopeTop; --i) {
     const AGN_BUN_INFO& b = m_aBunInfo[i];
     const HTBL2* w = AgnGetWordInfo(i);
-    if (!(b.byKakari & 0x88) || w == nullptr || (w->HinsiInfo[14] & 2)) continue;
+    if (!(b.byKakari & 0x88) || w == nullptr ||
+        (HinsiView(w->HinsiInfo).OtherClass() & hinbit::kAdjectivalNoun))
+      continue;
     if (y < 0) {
       if (L >= i) return 0;
       y = i;
@@ -229,7 +232,7 @@ DWORD CAgnCat::AgnChkYogenType(const KHSUB* rec, const unsigned char* reading) {
   const int from = rec->byGobiEnd;
   const short n = static_cast<short>(rec->realln - from);
   const unsigned char* aux = reading + from;
-  const BYTE c19 = rec->abyHinsi[19];
+  const BYTE c19 = HinsiView(rec->abyHinsi).Form();
   if (n < 0) return 0x80;
   if (CAnalysis::CatChkYomiYogenMode(aux, n, c19, 1)) return 0x40;
   if (CAnalysis::CatChkYomiYogenMode(aux, n, c19, 2)) return 0x20;

@@ -14,6 +14,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ short CAgnCat::AgnKkrMatBunsetu() {
   CAnalysis* a = m_pAnalysis;
   if (a == nullptr || a->m_pCatWork == nullptr || a->m_pCatMng2 == nullptr) return kNoMatch;
   const KHSUB* g = a->m_pCatMng2->pKoho;
-  const bool repeatedVerb = g != nullptr && (g->abyHinsi[3] & 3) != 0;
+  const bool repeatedVerb = g != nullptr && (HinsiView(g->abyHinsi).Level() & 3) != 0;
   a->m_pCatPreYomi = nullptr;
   a->m_nCatPreLen = 0;
   short result = kNoMatch;
@@ -190,7 +191,8 @@ short CAgnCat::AgnKkrMatBunsetu() {
       a->m_nKyoRow1 = d;
       a->m_nKyoRow2 = e;
       // An entry that needs the verb repeated is met only after a repeat.
-      if (!repeatedVerb && (a->m_pKyoBuf[e].abyHin[3] & 3) && !AgnChkDosiYomiRenzoku(m_sKakari, m_sUke))
+      if (!repeatedVerb && (HinsiView(a->m_pKyoBuf[e].abyHin).Level() & 3) &&
+          !AgnChkDosiYomiRenzoku(m_sKakari, m_sUke))
         continue;
       a->m_CatLoc1 = A;
       a->m_CatLoc2 = B;
@@ -270,7 +272,7 @@ short CAgnCat::AgnChkRejectReigaiYomi(short index, short) {
     const BYTE* p = governing->abyHinsi;
     if (m_sUkeMode != 1 || !(p[15] != 0 || (p[16] & 0xFB) != 0 || (p[14] & 2))) return 0;
   }
-  if (w->TangoNo == kPlainWord) return w->HinsiInfo[13] != 0 ? 1 : 0;
+  if (w->TangoNo == kPlainWord) return HinsiView(w->HinsiInfo).NounClass() != 0 ? 1 : 0;
   return 1;
 }
 
@@ -283,8 +285,8 @@ short CAgnCat::AgnChkDosiYomiRenzoku(short kakari, short uke) {
     const HTBL2* w = AgnGetWordInfo(i);
     unsigned char* q = nullptr;
     const short m = AgnGetKanaString(i, &q);
-    return w != nullptr && q != nullptr && (w->HinsiInfo[15] & 0xC0) && m - AncillaryLen(i) == stem &&
-           std::memcmp(q, r, stem) == 0;
+    return w != nullptr && q != nullptr && (HinsiView(w->HinsiInfo).VerbClass() & 0xC0) &&
+           m - AncillaryLen(i) == stem && std::memcmp(q, r, stem) == 0;
   };
   if (uke - kakari > 2 && repeats(static_cast<short>(uke - 1))) return 1;
   if (uke - kakari > 3 && repeats(static_cast<short>(uke - 2))) return 1;

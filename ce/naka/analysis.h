@@ -844,7 +844,7 @@ class CAnalysis {
   void SetKnblst(short i, short pos);
   short GetTangoHyokiLen(short set, short i);
   void SetTangoTotalHinInfo(short set, short i);
-  bool TotalHinDemerit(short set, short i, const BYTE* ans, const BYTE* vec,
+  bool TotalHinDemerit(short set, short i, const CKohoCommon& ans, const BYTE* vec,
                        const unsigned char* yomi, int len);
   BYTE TotalHinBits(short set, short i, BYTE bits);
   int IsTotalHinSetubi(short set, short i);

@@ -259,8 +259,7 @@ void CAnalysis::SetTangoTotalHinInfo(short set, short i) {
   BYTE* v = GetTngVec(set, i);
   const unsigned char* y = GetYomiFrom(set, i);
   if (ans == nullptr || v == nullptr || y == nullptr) return;
-  const BYTE* a = ans->Bytes();
-  const int n = a[2], stem = a[6], gobi = a[7];
+  const int n = ans->realln, stem = ans->byStemEnd, gobi = ans->byGobiEnd;
   auto at = [&](int k) -> unsigned char { return k >= 0 && k < n ? y[k] : 0; };
   BYTE total = 0;
 
@@ -288,9 +287,10 @@ void CAnalysis::SetTangoTotalHinInfo(short set, short i) {
   for (short k = 0; k < candidates; ++k) {
     const CKohoCommon* koho = GetKoho(set, i, k);
     if (koho == nullptr) continue;
-    const BYTE* c = koho->Bytes();
-    if (c[34] & 0x04) v[11] &= static_cast<BYTE>(~0x01);
-    if (std::memcmp(c + 2, a + 2, 6) != 0 || !(c[33] & 0x08) || suffix != 0 || !bareNoun) continue;
+    const CHinsiConstView kohoPos(koho->abyHinsi);
+    if (kohoPos.OtherClass() & hinbit::kFinalParticle) v[11] &= static_cast<BYTE>(~0x01);
+    if (!SameCut(*koho, *ans) || !(kohoPos.NounClass() & hinbit::kSuffix) || suffix != 0 || !bareNoun)
+      continue;
     const bool ending = n > stem;
     const unsigned char next = at(stem);
     const bool excepted = (ending && (next == kSa || next == kSi || next == kSu || next == kSe)) ||
@@ -327,7 +327,8 @@ void CAnalysis::SetTangoTotalHinInfo(short set, short i) {
 
   // 8. Attributive.
   if (set == ANS_CUR || set == ANS_A || set == ANS_B) {
-    if (a[42] == 8) total |= TOTALHIN_RENTAI;
+    // These sets answer with whole records, dependency code and all.
+    if (static_cast<const KHSUB*>(ans)->byKakari == 8) total |= TOTALHIN_RENTAI;
   } else if ((len == 3 && (Begins(y, n, {kA, kRa, kI}) || Begins(y, n, {kO, kO, kI}) ||
                            Begins(y, n, {kO, kSo, kI}) || Begins(y, n, {kO, kMo, kI}) ||
                            Begins(y, n, {kKu, kRa, kI}) || Begins(y, n, {kTi, kKa, kI}) ||
@@ -344,7 +345,7 @@ void CAnalysis::SetTangoTotalHinInfo(short set, short i) {
   if (v[4] & 0x80) total |= TOTALHIN_JOSI;
 
   // 10. Demerit.
-  if (TotalHinDemerit(set, i, ans->Bytes(), v, y, len)) total |= TOTALHIN_DEMERIT;
+  if (TotalHinDemerit(set, i, *ans, v, y, len)) total |= TOTALHIN_DEMERIT;
   const short style = Style();
   if ((style & 0x1000) && SepSelGentenHanasi(set, i)) total |= TOTALHIN_DEMERIT;
   if ((style & 0x2000) && SepSelGentenBungo(set, i)) total |= TOTALHIN_DEMERIT;
@@ -352,9 +353,10 @@ void CAnalysis::SetTangoTotalHinInfo(short set, short i) {
 }
 
 // The segmentations of a word that are dispreferred.
-bool CAnalysis::TotalHinDemerit(short set, short i, const BYTE* a, const BYTE* v,
+bool CAnalysis::TotalHinDemerit(short set, short i, const CKohoCommon& ans, const BYTE* v,
                                 const unsigned char* y, int len) {
-  const int n = a[2], stem = a[6], gobi = a[7];
+  const int n = ans.realln, stem = ans.byStemEnd, gobi = ans.byGobiEnd;
+  const CHinsiConstView ansPos(ans.abyHinsi);
   const unsigned char* z = y + gobi;
   const int zn = n - gobi;
   auto at = [&](int k) -> unsigned char { return k >= 0 && k < n ? y[k] : 0; };
@@ -371,7 +373,7 @@ bool CAnalysis::TotalHinDemerit(short set, short i, const BYTE* a, const BYTE* v
   if ((v[13] != 0 || (v[14] & (0x80 | 0x01))) && (v[0] & 0x07) == 1 &&
       Ends(y, n, {kKa, kDakuten, kI}))
     return true;
-  if ((v[15] & 0x80) && a[39] == 0x80 && zn == 2 && zat(0) == kSa &&
+  if ((v[15] & 0x80) && ansPos.Form() == 0x80 && zn == 2 && zat(0) == kSa &&
       (zat(1) == kMaru || zat(1) == '.' || zat(1) == kTen || zat(1) == ','))
     return true;
   if ((v[15] & 0x20) &&
@@ -383,7 +385,7 @@ bool CAnalysis::TotalHinDemerit(short set, short i, const BYTE* a, const BYTE* v
   if (gobi == 3 && Begins(y, n, {kU, kKa, kRa}) && zn > 0 && kaRange(zat(0)) &&
       !(n > 4 && zat(1) == kDakuten))
     return true;
-  if ((v[15] & 0x80) && (a[37] & 0x20) && stem == 1 && at(0) == kNa) return true;
+  if ((v[15] & 0x80) && (ansPos.Row1() & 0x20) && stem == 1 && at(0) == kNa) return true;
   const struct {
     Codes codes;
     bool notVoiced;
@@ -419,7 +421,7 @@ bool CAnalysis::TotalHinDemerit(short set, short i, const BYTE* a, const BYTE* v
   }
   if (n >= 3 && Begins(y, n, {kHa, kYa, kMe}) && !(n != stem && zat(0) == kNo)) return true;
   if (stem == 1 && at(0) == kE && (at(1) == kRi || at(1) == kSmallTu)) return true;
-  if (verbLike && gobi < n && (a[39] & 0x80) && at(gobi) == kN) {
+  if (verbLike && gobi < n && (ansPos.Form() & 0x80) && at(gobi) == kN) {
     const short style = Style();
     const bool regionalColloquial = (style & 0x1000) && (style & 0x3C);
     if (!regionalColloquial && !(style & 0x2000)) return true;

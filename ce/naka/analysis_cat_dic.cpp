@@ -203,9 +203,9 @@ short CAnalysis::CatDicKyoki(short kind) {
     m_szLookYomi[srcLen] = 0;
 
     short mode;
-    if (m_byKkrHin[7] & 0x20)
+    if (HinsiView(m_byKkrHin).Origin() & hinbit::kHasCatExt)
       mode = kModeCatExt;
-    else if (m_byKkrHin[7] & 0x40)
+    else if (HinsiView(m_byKkrHin).Origin() & hinbit::kHasSegmentation)
       mode = kModeKugiri;
     else
       continue;

@@ -15,6 +15,7 @@
 #include "ce/naka/cat_data.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/cat_tables.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -278,7 +279,7 @@ short CAnalysis::CatMatGak(short pos, unsigned char mode, unsigned char mask) {
   if (r != kCatNoMatch) return r;
 
   // The word's segmentation information may name the word it stands for.
-  if (!(vec[7] & 0x40)) return kCatNoMatch;
+  if (!(HinsiView(vec).Origin() & hinbit::kHasSegmentation)) return kCatNoMatch;
   std::memcpy(m_szLookYomi, yomi, sizeof yomi);
   std::memcpy(m_wzHyoki, hyoki, sizeof hyoki);
   std::memcpy(m_byKkrHin, vec, kKkrHinLen);

@@ -7,6 +7,7 @@
 
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -109,7 +110,7 @@ short CAnalysis::CatPrpChkHin(short set, short slot, const KHSUB* cand, const un
       default:
         break;
     }
-  } else if (IsHinKoyuAll(vec) && vec[18] == 0xFF) {
+  } else if (IsHinKoyuAll(vec) && HinsiView(vec).Row2() == 0xFF) {
     return 0;
   }
   const short prev = static_cast<short>(set - 1);
@@ -121,8 +122,8 @@ short CAnalysis::CatPrpChkHin(short set, short slot, const KHSUB* cand, const un
     if ((kind & 0x0F) == 4 || F) return IsHinJinmeiMei(vec) ? 1 : 0;
     return IsHinJinmeiSei(vec) || IsHinJinmeiMei(vec) ? 1 : 0;
   }
-  if (suffix) return vec[13] & 0x08;
-  return IsHinJinmeiMei(vec) && !(vec[13] & 0x08) ? 1 : 0;
+  if (suffix) return HinsiView(vec).NounClass() & hinbit::kSuffix;
+  return IsHinJinmeiMei(vec) && !(HinsiView(vec).NounClass() & hinbit::kSuffix) ? 1 : 0;
 }
 
 short CAnalysis::CatPrpSeiMei(short slot, short reuse) {

@@ -12,6 +12,7 @@
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/siji.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -243,7 +244,7 @@ short CAnalysis::CatChkKougoJosiNothing(DWORD bits) {
   if (IsTotalHinHukusi(setY, m_nCatBun) || IsTotalHinSetubi(setY, m_nCatBun)) ok = 0;
   if (sel != m_nCatBun) {
     const BYTE* vec = GetTngVec(setY, m_nCatBun);
-    if ((V(Y, 15) & 0x04) || (vec != nullptr && (vec[0] & 0x80))) ok = 0;
+    if ((V(Y, 15) & 0x04) || (vec != nullptr && (HinsiView(vec).Modori() & 0x80))) ok = 0;
   }
   return ok;
 }
@@ -284,8 +285,12 @@ short CAnalysis::CatChkRensetu() {
 
 short CAnalysis::CatChkJojutu(const BYTE* vec1, const BYTE* vec2) {
   if (vec1 == nullptr || vec2 == nullptr || CatChkHeiretu()) return 0;
-  if (((vec1[13] & 0xCC) || (vec1[14] & 0x80)) && WidePred(vec2)) return 1;
-  if ((vec1[14] & 0x02) && WidePred(vec2) && CatChkYomiKeiyodosi(m_pCatMng1) != 1) return 1;
+  if (((HinsiView(vec1).NounClass() & 0xCC) || (HinsiView(vec1).OtherClass() & hinbit::kAdverb)) &&
+      WidePred(vec2))
+    return 1;
+  if ((HinsiView(vec1).OtherClass() & hinbit::kAdjectivalNoun) && WidePred(vec2) &&
+      CatChkYomiKeiyodosi(m_pCatMng1) != 1)
+    return 1;
   return 0;
 }
 

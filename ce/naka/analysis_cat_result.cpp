@@ -17,6 +17,7 @@
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -397,10 +398,11 @@ short CAnalysis::CatGetCatEnable(short set, short index) {
   for (short i = 0; i < kKohoRowCount; ++i) {
     const CKohoCommon* koho = GetKoho(set, index, i);
     if (koho == nullptr) break;
-    const BYTE* k = koho->Bytes();
-    if (k[34] & 0x08) continue;
-    if (!(k[30] & 0x08)) bits |= 0x02;
-    if (!(k[30] & 0x10) || (k[32] > 1 && (k[33] & 0x80))) bits |= 0x01;
+    const CHinsiConstView pos(koho->abyHinsi);
+    if (pos.OtherClass() & hinbit::kSingleKanji) continue;
+    if (!(koho->abyHinsi[10] & 0x08)) bits |= 0x02;
+    if (!(koho->abyHinsi[10] & 0x10) || (pos.ProperKind() > 1 && (pos.NounClass() & hinbit::kNoun)))
+      bits |= 0x01;
   }
   return bits;
 }

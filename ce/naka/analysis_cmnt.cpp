@@ -11,6 +11,7 @@
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/douongo_cmnt_data.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -75,7 +76,7 @@ int CAnalysis::CmntTangoMatch(short k, const tagDICGET& lookup, int oneClause) {
   const HTBL2& w = ce->WordInfo[k];
   CBunsetu view(ce, m_pManager);
   const short at = static_cast<short>(view.GetKakuteiCount() + k);
-  if ((lookup.pWordInfo[5] & 0x40) && (w.HinsiInfo[5] & 0x40)) {
+  if ((lookup.pWordInfo[5] & 0x40) && (HinsiView(w.HinsiInfo).Attr() & hinbit::kPrefecture)) {
     if (((lookup.dwInfo ^ w.TangoNo) & ~0x08000000u) != 0) return 0;
   } else {
     const WCHAR* notation = view.GetMentionString(at);

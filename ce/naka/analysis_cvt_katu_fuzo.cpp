@@ -11,6 +11,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "common/minor_hinsi.h"
 
 namespace {
@@ -55,7 +56,7 @@ int CAnalysis::CvtKatuFuzo(const unsigned char* yomi, const WCHAR* hyoki, int hi
   int carry = 0;
   unsigned char form = 0;
   if (hinsi != nullptr && tail != nullptr) {
-    form = hinsi[19];
+    form = HinsiView(hinsi).Form();
     carry = CConvertEngine::ConvertKatuFuzo(hinsi, tail, firstFuzoLen, hinsiNo, &made, &form, mode);
   }
   bool valid;

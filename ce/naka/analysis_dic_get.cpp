@@ -5,6 +5,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_kind.h"
+#include "common/hinsi_view.h"
 #include "common/text_units.h"
 #include "platform/mstring.h"
 
@@ -159,7 +160,7 @@ int CAnalysis::DicGetHyoki() {
     if (loose) {
       const short sub = m_pEngine->FukugougoTransKind;
       const BYTE mask = sub == 1 ? 0xE0 : sub == 2 ? 0x10 : 0xFE;
-      filter[12] = static_cast<BYTE>(m_byKkrHin[12] & mask);
+      filter[12] = static_cast<BYTE>(HinsiView(m_byKkrHin).ProperKind() & mask);
     } else {
       std::memcpy(filter, m_byKkrHin, kHinVecLen);
     }

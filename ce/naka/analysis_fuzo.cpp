@@ -9,6 +9,7 @@
 #include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -145,9 +146,10 @@ void CAnalysis::ParseKatuGobi(KHTBL* row, const unsigned char* yomi) {
   for (int i = 0; i < count; ++i) {
     const unsigned char* e = entries[i];
     if (row->byKind == KHKIND_STEM) {
-      if ((e[1] & hin[15] & 0x0C) == 0) continue;
+      if ((e[1] & HinsiView(hin).VerbClass() & 0x0C) == 0) continue;
     } else {
-      const int a = hin[14] & e[0], b = hin[15] & e[1], d = hin[16] & e[2];
+      const int a = HinsiView(hin).OtherClass() & e[0], b = HinsiView(hin).VerbClass() & e[1],
+                d = HinsiView(hin).VerbClass2() & e[2];
       if ((a & 0x03) == 0 && (b & 0xF3) == 0 && (d & 0xFB) == 0) continue;
       if (KatuGobiDropped(e, b, d, stemEnd, end, yomi)) continue;
     }
@@ -366,7 +368,9 @@ void CAnalysis::FuzoSetKoho(KHTBL* row, WORD pushed) {
       if (row->abyFuzoEnd[1] == 0) row->byFuzoOneBit = m_byFuzoConn[4] & 0x01;
     }
   }
-  if ((row->abyHinsi[14] & 0x08) || (row->abyHinsi[13] & 0x03)) row->byState = KHSTATE_CLOSED;
+  if ((HinsiView(row->abyHinsi).OtherClass() & hinbit::kSingleKanji) ||
+      (HinsiView(row->abyHinsi).NounClass() & 0x03))
+    row->byState = KHSTATE_CLOSED;
 }
 
 void CAnalysis::FuzoHinSet(const KHTBL* row, unsigned char* out) {

@@ -16,6 +16,7 @@
 #include "ce/naka/gak_par.h"
 #include "ce/naka/session_link.h"
 #include "ce/spell_check_if.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 #include "platform/ucs_width.h"
 
@@ -157,7 +158,7 @@ int CAnalysis::GakuMainLoop(short count) {
       return 0;
     if ((work.wType & GAKU_CAT) && !GCatMain()) return 0;
     if ((work.wType & GAKU_TANGO2) && par.pWordInfo != nullptr &&
-        (par.pWordInfo->HinsiInfo[6] & 0x40) && par.pWordInfo->TangoNo != 0 &&
+        (HinsiView(par.pWordInfo->HinsiInfo).Attr2() & 0x40) && par.pWordInfo->TangoNo != 0 &&
         !(par.pWordInfo->TangoNo & 0xBC000000)) {
       work.wType |= GAKU_TANGO;
       if (!GTangMain(i)) return 0;
@@ -464,7 +465,9 @@ int CAnalysis::GakuSpellCheckAddWord() {
   const WORD t = work.wType;
   CSpellCheckIF* link = SessionSpellCheckLink(m_pManager);
   if ((t != 0 && !(t & GAKU_ATOHEN) && !(w.TangoNo & kDerivedWord)) || (w.TangoNo & kSpellCheckWord) ||
-      link == nullptr || (!(t & GAKU_ATOHEN) && w.HinsiInfo[13] == 0 && !(w.HinsiInfo[14] & 0x81)))
+      link == nullptr ||
+      (!(t & GAKU_ATOHEN) && HinsiView(w.HinsiInfo).NounClass() == 0 &&
+       !(HinsiView(w.HinsiInfo).OtherClass() & 0x81)))
     return 1;
   // Every character of the word a letter, digit or plain sign, the first a
   // letter.

@@ -109,8 +109,9 @@ int CAnalysis::GTangMain(short clause) {
   if ((f & kAddressWord) && (work.wType & (GAKU_TANGO | GAKU_AUTO_REAL)) && !GMitouroku(clause, 0))
     return 0;
   if (work.dwClauseDic != work.dwDefaultDic && !(flags & kNoTorikomi)) {
-    const int kind = w->HinsiInfo[7] & 0x0F;
-    if ((kind == 0 || ((flags & kAddressWord) && kind == 3)) && !GTorikomi(clause)) return 0;
+    const int kind = HinsiView(w->HinsiInfo).AutoKind();
+    if ((kind == 0 || ((flags & kAddressWord) && kind == hinbit::kAutoUnregistered)) && !GTorikomi(clause))
+      return 0;
   }
   if (!(work.wType & (GAKU_TANGO | GAKU_AUTO_REAL)) || (f & kAddressWord)) return 1;
   if (!SetActiveDic(work.dwClauseDic, nullptr)) return 0;
@@ -189,22 +190,22 @@ int CAnalysis::GAtoMain(short clause) {
   switch (kind) {
     case 1:
       sub = APPEND_ATO_HIRA;
-      form = 6;
+      form = hinbit::kAutoHiragana;
       break;
     case 2:
       sub = APPEND_ATO_KATA;
-      form = 5;
+      form = hinbit::kAutoKatakana;
       break;
     case 4:
       sub = APPEND_ATO_EI;
-      form = 4;
+      form = hinbit::kAutoAlphabet;
       break;
     default:
       return 1;
   }
   auto registerWord = [&](unsigned char* reading) {
     tagDICGET get{};
-    hinsi[7] = form;
+    HinsiView(hinsi).Origin() = form;
     get.pYomi = reading;
     get.pwzHyoki = word.hyoki;
     get.pHinsi = hinsi;
@@ -254,12 +255,12 @@ int CAnalysis::GMitouroku(short clause, short mode) {
   if (pos.NounClass() == 0 && pos.OtherClass() == 0 && pos.VerbClass() == 0 &&
       pos.VerbClass2() == 0) {
     std::memset(w->HinsiInfo, 0, kWordInfoLen);
-    w->HinsiInfo[7] = 3;
+    pos.Origin() = hinbit::kAutoUnregistered;
     pos.NounClass() = hinbit::kSahenNoun;
     pos.VerbClass() = hinbit::kSahenVerb;
     w->TangoAttr = kHinsiAtoHen;
   }
-  if (!CConvertEngine::CheckDicOkYomi(word.yomi, 0)) w->HinsiInfo[6] |= 0x10;
+  if (!CConvertEngine::CheckDicOkYomi(word.yomi, 0)) pos.Attr2() |= 0x10;
   tagDICGET get{};
   get.pYomi = word.yomi;
   get.pwzHyoki = word.hyoki;
@@ -348,7 +349,7 @@ int CAnalysis::GAssociateTorikomi() {
   table.SetHinsiNo(static_cast<int>(entry.lHinsiNo));
   BYTE hinsi[HINSI_TBL_SIZE] = {};
   std::memcpy(hinsi, table.GetHinsitbl(), kWordInfoLen);
-  hinsi[7] |= 0x08;
+  HinsiView(hinsi).Origin() |= 0x08;
   WCHAR notation[kNotationMax + 1] = {};
   std::memcpy(notation, entry.pHyoki, units * sizeof(WCHAR));
   tagDICGET get{};

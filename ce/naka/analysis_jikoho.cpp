@@ -15,6 +15,7 @@
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/date_keyword_koho.h"
 #include "ce/naka/koho_text.h"
+#include "common/hinsi_view.h"
 
 using namespace kohotext;
 
@@ -177,8 +178,8 @@ short CAnalysis::ZzbufSet(short maxStem) {
           std::memcpy(answer.abyHinsi, m_byWordInfo, kHinVecLen);
           m_nKohoKakari = SepGetAnsKakari(&answer);
           fitted = true;
-        } else if (fits == 1 && ce->m_nKohoLongest < len && (m_byKkrHin[15] & 0x80) &&
-                   (m_byWordInfo[15] & 0x80)) {
+        } else if (fits == 1 && ce->m_nKohoLongest < len &&
+                   (HinsiView(m_byKkrHin).VerbClass() & hinbit::kGodan) && (m_byWordInfo[15] & 0x80)) {
           ce->m_nKohoLongest = len;
         }
       }
@@ -387,7 +388,8 @@ int CAnalysis::JikohoUpdateWideTblLast(short clause) {
   const HTBL2& R = ce->WordInfo[clause];
   // An inflecting word compares its ending length too.
   auto inflecting = [](const BYTE* hinsi) {
-    return (hinsi[15] != 0 || (hinsi[16] & ~0x04) != 0) && !(hinsi[15] & 0x20);
+    return (HinsiView(hinsi).VerbClass() != 0 || (HinsiView(hinsi).VerbClass2() & ~0x04) != 0) &&
+           !(HinsiView(hinsi).VerbClass() & hinbit::kSahenVerb);
   };
   HTBL2* wide = ce->WideTblLast;
   int count = 0;

@@ -7,6 +7,7 @@
 #include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -56,11 +57,12 @@ short CAnalysis::PassKakari2(short, short) {
   const short pos = ParaPos();
   const Reading y(m_pYomi + pos, m_nYomiLen - pos);
   const int S = row.byStemEnd, I = row.byGobiEnd, L = row.realln;
-  const BYTE p15 = row.abyHinsi[15];
+  const BYTE p15 = HinsiView(row.abyHinsi).VerbClass();
   if (row.byFuzoCnt > 0) {
     if (L > S && y(I) == kYa && (p15 & 0x02) && !(L >= 4 && y.Starts({kYo, kI, kYa, kRa})))
       return 0;
-    if (S >= 1 && L > S && y(I) == kYa && (p15 & 0x40) && m_byUnionHin[13] >= 0x40) return 0;
+    if (S >= 1 && L > S && y(I) == kYa && (p15 & 0x40) && HinsiView(m_byUnionHin).NounClass() >= 0x40)
+      return 0;
   }
   if (L - S > 1) {
     const bool suspect = (S == 3 && y.Starts({kNa, kKa, kDakuten})) ||
@@ -81,7 +83,8 @@ short CAnalysis::PassKakari(short c, short level) {
   const KHTBL& row = m_pKhTbl[m_nKohoCur];
   const short slot = static_cast<short>(m_nParaStep - 1);
   if (!SlotOkIndex(slot)) return 1;
-  const BYTE* B = m_aAnsB[slot].Bytes();
+  const KHSUB& B = m_aAnsB[slot];
+  const CHinsiConstView BPos(B.abyHinsi);
   const short pos = ParaPos();
   const Reading y(m_pYomi + pos, m_nYomiLen - pos);
   const int S = row.byStemEnd, I = row.byGobiEnd, L = row.realln, d = L - S;
@@ -103,7 +106,8 @@ short CAnalysis::PassKakari(short c, short level) {
   const short ofs = m_nParaOfs;
 
   // 1. After a clause that asks for a noun-like head.
-  if ((B[42] & 0x16) && (B[33] & 0x0C) && (B[29] & 0x04) && B[8] == 0 && (P13 & 0x0C)) {
+  if ((B.byKakari & 0x16) && (BPos.NounClass() & hinbit::kCounterKinds) && (B.abyHinsi[9] & 0x04) &&
+      B.byFuzoCnt == 0 && (P13 & 0x0C)) {
     bool mark = false;
     if (S == 1 && n > 0 && (y.Starts({kHi}) || (y.Starts({kKo}) && y(I) == kNo))) mark = true;
     if (S == 2 && ((n > 0 && y.Starts({kSo, kU})) || (n > 2 && y.Starts({kSi, kTa})))) mark = true;
@@ -119,7 +123,7 @@ short CAnalysis::PassKakari(short c, short level) {
   if (row.bySettouCode != 0) return 0;
   if (S <= 1) {
     if ((c == 10 || c == 3) && n > 1) return 0;
-    if (c == 8 && (B[33] & 0x20)) return 0;
+    if (c == 8 && (BPos.NounClass() & hinbit::kNumeral)) return 0;
   }
   // 4.
   if (adjectival && state1 > 31) return regional && L >= 3 && S == 2 && y.Starts({kE, kRo}) ? 1 : 0;
@@ -135,7 +139,8 @@ short CAnalysis::PassKakari(short c, short level) {
       if (L >= 3 && y.At(S - 2, {kSi, kTa, kI}) && (P15 & 0x80)) return 0;
     } else if (level == 4 && S == 2) {
       if (L >= 3 && y.At(S - 2, {kO, kMo, kI}) && (P15 & 0x02) &&
-          (B[35] > 3 || B[36] > 7 || ((B[35] | B[36]) & 0x03) || (B[34] & 0x42)))
+          (BPos.VerbClass() > 3 || BPos.VerbClass2() > 7 || ((BPos.VerbClass() | BPos.VerbClass2()) & 0x03) ||
+           (BPos.OtherClass() & 0x42)))
         return 0;
     } else if (S == 3 && L <= 5 && y.At(S - 3, {kKi, kSmallYo, kU, kSi}) && (P15 & 0x20)) {
       if (L != 5) return 0;

@@ -9,6 +9,7 @@
 #include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void CAnalysis::KohoShort(KHTBL* row) {
   DropFuzo(row, 1);
   if (row->byFuzoCnt == 0) {
     if (!(row->byKind & 0x20)) return;
-    row->abyFuzoClass[0] = row->abyHinsi[19];
+    row->abyFuzoClass[0] = HinsiView(row->abyHinsi).Form();
   }
   CutMizen(row);
 }

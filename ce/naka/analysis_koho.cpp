@@ -6,6 +6,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -231,8 +232,8 @@ void CAnalysis::KaeruChk(KHTBL* row) {
     row->bySplitLen = static_cast<BYTE>(m_nCurLen - m_nGokanLen);
     return;
   }
-  if ((m_nSuusiState == 1 || (row->abyHinsi[13] & 0x20)) && m_nCurLen > 2 && row->byFuzoCnt == 0 &&
-      row->bySettouLen == 0 && row->bySuusiLen == 0 && m_pYomi != nullptr &&
+  if ((m_nSuusiState == 1 || (HinsiView(row->abyHinsi).NounClass() & hinbit::kNumeral)) && m_nCurLen > 2 &&
+      row->byFuzoCnt == 0 && row->bySettouLen == 0 && row->bySuusiLen == 0 && m_pYomi != nullptr &&
       m_pYomi[ParaPos() + m_nCurLen - 1] == yomi::kNi)
     row->bySplitLen = static_cast<BYTE>(m_nCurLen - 1);
 }

@@ -283,9 +283,9 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
         const int r2 = zen(t.text, t.len, w2, &l2);
         return (r1 == 1 || r2 == 1) && kohoBufStricmp(w1, l1, w2, l2) == 0 && !IsSub(e);
       }
-      if (!(m_byWordInfo[5] & 0x40) || !(e.HinsiInfo[5] & 0x40) ||
+      if (!(m_byWordInfo[5] & 0x40) || !(HinsiView(e.HinsiInfo).Attr() & hinbit::kPrefecture) ||
           !(HinsiView(e.HinsiInfo).ProperKind() & hinbit::kPlaceName) ||
-          (e.HinsiInfo[7] & 0x1F) == 0x10)
+          (HinsiView(e.HinsiInfo).Origin() & (hinbit::kAutoKinds | 0x10)) == 0x10)
         return false;
       short l = 0;
       if (derived) {
@@ -366,8 +366,9 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
         p = start;
         while (p < n) {
           const HTBL& e = E[p];
-          if (Unlearned(e) && (e.HinsiInfo[1] & 0x10) && e.HinsiInfo[2] != 0) {
-            const int j = postalIndex(e.HinsiInfo[2]);
+          const CHinsiConstView ePos(e.HinsiInfo);
+          if (Unlearned(e) && (ePos.Address1() & 0x10) && ePos.Address2() != 0) {
+            const int j = postalIndex(ePos.Address2());
             if (j < 0 || j > i) break;
           }
           ++p;

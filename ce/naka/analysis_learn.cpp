@@ -32,8 +32,8 @@ int CAnalysis::GPostalMain(short) {
   const tag_GAK_WORK& work = *m_pGakuWork;
   const HTBL2* w = work.pPar[0].pWordInfo;
   if (w == nullptr || GetGakuMode(work.dwDefaultDic) == 0) return 1;
-  const BYTE kind = w->HinsiInfo[2];
-  if (!(w->HinsiInfo[1] & 0x10) || kind == 0) return 1;
+  const BYTE kind = HinsiView(w->HinsiInfo).Address2();
+  if (!(HinsiView(w->HinsiInfo).Address1() & 0x10) || kind == 0) return 1;
   GPostalLearn(kind);
   return 1;
 }

@@ -222,10 +222,10 @@ int CAnalysis::GKugiMain(short clause) {
   }
   // 10.
   pos.Modori() &= 0x0F;
-  hinsi[1] = hinsi[2] = 0;
+  pos.Address1() = pos.Address2() = 0;
   pos.Level() &= 0x37;
   hinsi[4] = static_cast<BYTE>((hinsi[4] | (h1[4] & 0x02)) & 0x0E);
-  hinsi[6] &= 0xBF;
+  pos.Attr2() &= 0xBF;
   SepProofRead(5, clause, hinsi);
 
   // 11. The joined notation.
@@ -253,14 +253,14 @@ int CAnalysis::GKugiMain(short clause) {
   const auto registerWord = [&](unsigned char* reading) {
     DWORD kind = APPEND_KUGIRI;
     if (ei) {
-      hinsi[7] = 7;
+      pos.Origin() = hinbit::kAutoEnglishCompound;
       kind = APPEND_FUKUGO_EI;
     } else if (fukugo) {
       if (work.dwAutoAppend == 1) work.wType = static_cast<WORD>(work.wType & ~GAKU_CAT);
-      hinsi[7] = 2;
+      pos.Origin() = hinbit::kAutoCompound;
       kind = APPEND_FUKUGO;
     } else {
-      hinsi[7] = 1;
+      pos.Origin() = hinbit::kAutoSegmentation;
     }
     tagDICGET get{};
     get.pYomi = reading;

@@ -365,7 +365,7 @@ void CAnalysis::ParaChgJinmeiMae(short k, short pos, unsigned char mask) {
   if (HinsiView(b.abyHinsi).ProperKind() & mask) return;
   if (!LookUpNamePart(b, pos, mask)) return;
   std::memcpy(b.abyHinsi, m_byWordInfo, kHinVecLen);
-  if ((m_byWordInfo[13] & 0x80) && m_byWordInfo[12] > 1) b.Bytes()[38] = m_byWordInfo[17];
+  if ((m_byWordInfo[13] & 0x80) && m_byWordInfo[12] > 1) HinsiView(b.abyHinsi).Row2() = m_byWordInfo[17];
   TakeCurrentWord(m_aTangoB[k]);
 }
 

@@ -425,7 +425,7 @@ short CAnalysis::JosusiChk(KHTBL* row, short withPrefix) {
                             : 0;
   m_nHyokiMax = static_cast<SHORT>(kHyokiMax - tailLen);
   std::memset(m_byKkrHin, 0, sizeof m_byKkrHin);
-  m_byKkrHin[6] = 0x80;
+  HinsiView(m_byKkrHin).Attr2() = 0x80;
   HinsiView(m_byKkrHin).NounClass() = hinbit::kNumeral;
   const short f = withPrefix ? row->bySettouLen : 0;
   return ReadDic(f, static_cast<short>(f + row->bySuusiLen - 1), withPrefix) == 1 ? 1 : 0;

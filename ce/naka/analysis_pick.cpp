@@ -798,12 +798,12 @@ short CAnalysis::RealTestKakariNo(short) {
     m_nKohoCur = r;
     for (int b = 13; b <= 16; ++b) m_byKkrHin[b] = row.abyHinsi[b] & copy[b];
     std::memcpy(m_byWordInfo, copy, kWordInfoLen);
-    if (!HasNumeral(row) && w(r) != span) m_byKkrHin[6] |= 0x80;
+    if (!HasNumeral(row) && w(r) != span) HinsiView(m_byKkrHin).Attr2() |= 0x80;
     if (!compound && (row.byKind & 0x80) && (HinsiView(row.abyHinsi).NounClass() & hinbit::kNoun) &&
         HinsiView(row.abyHinsi).ProperKind() > 1 &&
         row.realln != span)
-      m_byKkrHin[6] |= 0xC0;
-    if (!(style & (kStyleColloquial | kStyleLiterary))) m_byKkrHin[7] |= 0x80;
+      HinsiView(m_byKkrHin).Attr2() |= 0xC0;
+    if (!(style & (kStyleColloquial | kStyleLiterary))) HinsiView(m_byKkrHin).Origin() |= 0x80;
     if (SetDicHin(2, &row, 0, phrase) == 0) return finish(-1);
     if (HinMatch() == -1) continue;
     m_nLookMode = pos < restart ? 10 : 2;

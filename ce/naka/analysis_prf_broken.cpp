@@ -13,6 +13,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 using namespace yomi;
@@ -291,7 +292,7 @@ bool CAnalysis::PrfIsBrokenHatuon(const CBunsetu& clause, short count, const tag
       if (chk == 0) {
         // ん for の: after the word itself only where the word allows it.
         if (i == 1) {
-          if ((c.w->HinsiInfo[19] & 0x10) != 0 &&
+          if ((HinsiView(c.w->HinsiInfo).Form() & 0x10) != 0 &&
               PrfBrokenIsTaishougai(clause, static_cast<short>(list[i].end), 2) != 1)
             found.Add(list[0].end);
         } else if (Defined(PieceOf(c, list, count, i - 1), HatuonPreNnNGTable) < 0) {
@@ -508,8 +509,9 @@ int CAnalysis::PrfCorrectBrokenSub(CBunsetu& clause, short, const tag_KEITAISO* 
   if (next < clause.GetTotal()) {
     const HTBL2* n = clause.GetWordInfo(next);
     const unsigned char* y = clause.GetKanaString(next);
-    beforeIi = n != nullptr && y != nullptr && (n->HinsiInfo[15] & 0x02) != 0 &&
-               clause.GetKanaLen(next) - n->FuzoYomiLen == 1 && (y[0] == "ｲ"_yomi.b[0] || y[0] == "ﾖ"_yomi.b[0]);
+    beforeIi =
+        n != nullptr && y != nullptr && (HinsiView(n->HinsiInfo).VerbClass() & hinbit::kAdjective) != 0 &&
+        clause.GetKanaLen(next) - n->FuzoYomiLen == 1 && (y[0] == "ｲ"_yomi.b[0] || y[0] == "ﾖ"_yomi.b[0]);
   }
   int rewritten = 0;
   for (int k = Found::kMax - 1; k >= 0; --k) {

@@ -235,7 +235,8 @@ bool CAnalysis::IsHiteiKeiyousi(const CBunsetu& clause, const tag_KEITAISO* list
                           list[0].end == 2 && list[1].end == 4;
     return !nakunaru;
   }
-  if (pending != 0 && (c.w->HinsiInfo[7] & 0x0F) == 1) return lastUnit == WC_FULLWIDTH_KANJI_MU;
+  if (pending != 0 && HinsiView(c.w->HinsiInfo).AutoKind() == hinbit::kAutoSegmentation)
+    return lastUnit == WC_FULLWIDTH_KANJI_MU;
   for (const HiteiKeiyousi& row : HiteiKeiyousiData) {
     if (row.yomi.b[0] < c.y[0]) continue;
     if (row.yomi.b[0] > c.y[0]) break;

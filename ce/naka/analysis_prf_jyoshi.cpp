@@ -9,6 +9,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -57,7 +58,7 @@ short CAnalysis::Chk1Jyoshi(const CBunsetu& clause, short index) const {
   if (index == kGaIndex) {
     // が may also stand first in the ancillary part (がの, がが): a run of
     // が counts both.
-    if (plainNoun || (w->HinsiInfo[19] & 0x10) != 0) gaFirst = At(y, n, from, r.yomi);
+    if (plainNoun || (HinsiView(w->HinsiInfo).Form() & 0x10) != 0) gaFirst = At(y, n, from, r.yomi);
     if (fuzo == 2) return gaFirst ? 1 : 0;
   }
   if (!At(y, n, n - r.yomi.n, r.yomi)) return 0;

@@ -16,6 +16,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 
 using namespace yomi;
 using namespace yomi::literals;
@@ -180,8 +181,8 @@ int Bits(BYTE b) {
 }  // namespace
 
 int IsReruRareru(const BYTE* hinsi, const unsigned char* p, int avail) {
-  if (hinsi == nullptr || p == nullptr || (hinsi[19] & 0x80) == 0) return 0;
-  if (hinsi[15] & 0xA0) return avail >= 1 && p[0] == kRe ? 1 : 0;
+  if (hinsi == nullptr || p == nullptr || (HinsiView(hinsi).Form() & 0x80) == 0) return 0;
+  if (HinsiView(hinsi).VerbClass() & 0xA0) return avail >= 1 && p[0] == kRe ? 1 : 0;
   return avail >= 2 && p[0] == kRa && p[1] == kRe ? 1 : 0;
 }
 

@@ -17,6 +17,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/recover.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -287,7 +288,8 @@ short CAnalysis::ProofReadSetInfo(short clause, unsigned char* info) {
   PrfIsSyusyoku(view, count, morphemes);
   if (work[5] == info[5] && work[5] == 0) {
     const HTBL2* w = view.GetWordInfo();
-    if ((!IsMeishi(view) && (w->HinsiInfo[14] & 0x08) == 0) || w->FuzoYomiLen != 0) {
+    if ((!IsMeishi(view) && (HinsiView(w->HinsiInfo).OtherClass() & hinbit::kSingleKanji) == 0) ||
+        w->FuzoYomiLen != 0) {
       info[5] |= 0x80;
       return 1;
     }

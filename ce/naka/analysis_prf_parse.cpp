@@ -11,6 +11,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -97,7 +98,8 @@ constexpr int kEntryRoom = 8;
 }  // namespace
 
 bool PrfInflects(const BYTE* hinsi) {
-  return hinsi[15] != 0 || (hinsi[16] & ~0x04) != 0 || (hinsi[14] & 0x03) != 0;
+  return HinsiView(hinsi).VerbClass() != 0 || (HinsiView(hinsi).VerbClass2() & ~0x04) != 0 ||
+         (HinsiView(hinsi).OtherClass() & 0x03) != 0;
 }
 
 bool PrfIsMigi(unsigned char c) {
@@ -120,7 +122,7 @@ void CAnalysis::PrfSetKohoBuf(const CBunsetu& clause, KHTBL* row) {
   // The analyser starts the first ancillary word where the parse reached.
   row->byParseEnd = static_cast<BYTE>(end);
   std::memcpy(row->abyHinsi, w->HinsiInfo, sizeof row->abyHinsi);
-  row->abyHinsi[19] = PrfInflects(w->HinsiInfo) ? w->HinsiInfo[19] : 0;
+  HinsiView(row->abyHinsi).Form() = PrfInflects(w->HinsiInfo) ? HinsiView(w->HinsiInfo).Form() : 0;
   row->realln = static_cast<BYTE>(len);
 }
 
@@ -140,9 +142,9 @@ short CAnalysis::PrfParseFuzokugo(const CBunsetu& clause, tag_KEITAISO* list) {
   PrfSetKohoBuf(clause, &row);
   BYTE cls = 0x00;
   if (PrfInflects(w->HinsiInfo)) {
-    cls = w->HinsiInfo[19];
+    cls = HinsiView(w->HinsiInfo).Form();
     if (cls == 0 && w->EnchoLen == 0 && w->FuzoYomiLen != 0) {
-      if ((w->HinsiInfo[14] & 0x03) == 0) return 0;
+      if ((HinsiView(w->HinsiInfo).OtherClass() & 0x03) == 0) return 0;
       cls = 0x01;
     }
   }

@@ -131,7 +131,7 @@ bool CAnalysis::PrfIsRanuki1Dan(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
   return w != nullptr && PrfNormalWord(w->TangoNo) &&
          (HinsiView(w->HinsiInfo).VerbClass() & hinbit::kIchidan) != 0 &&
-         (w->HinsiInfo[3] & 0x01) != 0;
+         (HinsiView(w->HinsiInfo).Level() & hinbit::kRaLess) != 0;
 }
 
 bool CAnalysis::PrfIsRanukiJyodou(const CBunsetu& clause) const { return ClauseRanukiAux(clause).found; }

@@ -10,6 +10,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -107,7 +108,7 @@ bool CAnalysis::IsNikansuru(const CBunsetu& clause, unsigned short, const tag_KE
   const WCHAR* m = clause.GetMentionString();
   if (w == nullptr || y == nullptr) return false;
   for (const JyosiSoutou& row : JyosiSoutouData) {
-    if (row.yomi.n == clause.GetKanaLen() && (row.mask & w->HinsiInfo[15]) != 0 &&
+    if (row.yomi.n == clause.GetKanaLen() && (row.mask & HinsiView(w->HinsiInfo).VerbClass()) != 0 &&
         Matches(row.yomi, y) && (MatchesW(row.kana, m) || MatchesW(row.kanji, m))) {
       return true;
     }
@@ -122,7 +123,7 @@ bool CAnalysis::IsRentai(const CBunsetu& clause, unsigned short count,
   const WCHAR* m = clause.GetMentionString();
   if (count == 0 || w == nullptr || y == nullptr || list == nullptr) return false;
   const int units = w->WordHyoLen / 2;
-  if (w->HinsiInfo[14] & 0x40) {
+  if (HinsiView(w->HinsiInfo).OtherClass() & hinbit::kAdnominal) {
     // A word that modifies by itself, but ある, ない and この, その...
     if (units == 2 && HyokiException(m)) return false;
     for (const Literal& row : aYomiExceptionData) {
@@ -163,7 +164,7 @@ bool CAnalysis::IsRentaiStartOnly(const CBunsetu& clause, unsigned short count,
   const unsigned char* y = clause.GetKanaString();
   if (w == nullptr || y == nullptr || list == nullptr || count == 0) return false;
   if (!Conjugated(list[count - 1].cls, 0x10))
-    return (w->HinsiInfo[14] & 0x40) != 0 && IsJyoshiTukiWord(clause);
+    return (HinsiView(w->HinsiInfo).OtherClass() & hinbit::kAdnominal) != 0 && IsJyoshiTukiWord(clause);
   if (IsJyoshiTukiWord(clause)) return true;
   for (short i = 1; i + 1 < static_cast<short>(count); ++i) {
     if ((list[i].cls & 0x01) == 0) continue;
@@ -182,7 +183,7 @@ bool CAnalysis::ConfirmRentai(const CBunsetu& clause) const {
   if (w == nullptr || y == nullptr || n <= 0) return false;
   const bool noun = IsMeishi(clause);
   if (noun && w->FuzoYomiLen == 1 && y[n - 1] == yomi::kNo) return true;
-  if (!noun && (w->HinsiInfo[14] & 0x40) != 0) return true;
+  if (!noun && (HinsiView(w->HinsiInfo).OtherClass() & hinbit::kAdnominal) != 0) return true;
   const short next = static_cast<short>(clause.GetCurrentPos() + 1);
   if (next >= clause.GetTotal() || m_pEngine == nullptr) return false;
   CBunsetu after(m_pEngine, m_pManager, next);

@@ -8,6 +8,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -143,14 +144,14 @@ bool CAnalysis::IsKeishikiMeishi(const CBunsetu& clause, int strict) const {
   const short pos = clause.GetCurrentPos();
   if (pos <= 0 || c.w == nullptr || c.y == nullptr || c.n <= 0 || c.w->FuzoYomiLen == 0) return false;
   const int stem = c.n - c.w->FuzoYomiLen;
-  if (stem > 5 || !PrfNormalWord(c.w->TangoNo) || c.w->HinsiInfo[13] < 0x40) return false;
+  if (stem > 5 || !PrfNormalWord(c.w->TangoNo) || HinsiView(c.w->HinsiInfo).NounClass() < 0x40) return false;
   for (const KeishikiMeishi& row : KeishikiMeishiData) {
     if (row.yomi.b[0] < c.y[0]) continue;
     if (row.yomi.b[0] > c.y[0]) break;
     if (row.yomi.n != stem || !Matches(row.yomi, c.y) || !MatchesW(row.hyoki, c.m)) continue;
     const ClauseWord p = At(clause, static_cast<short>(pos - 1));
     if (p.w == nullptr) return false;
-    if (p.w->HinsiInfo[14] & 0x40) return true;
+    if (HinsiView(p.w->HinsiInfo).OtherClass() & hinbit::kAdnominal) return true;
     if (strict) {
       if (IsNoun(p) && p.w->FuzoYomiLen != 0 && p.n > 0 && p.y[p.n - 1] == "ﾉ"_yomi.b[0]) return true;
       return p.w->TangoNo <= 0x1FFFF && p.w->Kakari == 8;

@@ -94,9 +94,9 @@ short CAnalysis::ReadDic(short start, short end, short offset) {
 
   // Numerals: never before the boundary position.
   const short boundary = m_pEngine != nullptr ? m_pEngine->m_nFuzoPreLen : 0;
-  const bool numeral =
-      (mode == kModeHinsi && m_nSuusiState != -1 && m_nLookStart >= boundary) ||
-      ((mode == 2 || mode == 7 || mode == 8) && answer <= 0 && (m_byKkrHin[13] & 0x20));
+  const bool numeral = (mode == kModeHinsi && m_nSuusiState != -1 && m_nLookStart >= boundary) ||
+                       ((mode == 2 || mode == 7 || mode == 8) && answer <= 0 &&
+                        (HinsiView(m_byKkrHin).NounClass() & hinbit::kNumeral));
   if (numeral) {
     const short s = SuusiHenkan();
     if (mode == kModeHinsi) m_nSuusiState = s;

@@ -9,6 +9,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/koho_text.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "platform/core/ucs_unity.h"
 
 using namespace kohotext;
@@ -160,8 +161,8 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
       const HTBL2* record = KohoClauseRecord(0);
       if (k != 0 && record != nullptr) {
         for (const BYTE bit : {0x08, 0x04}) {
-          refill = refill || ((record->HinsiInfo[13] & bit) && !(e.HinsiInfo[13] & bit) &&
-                              (m_byWordInfo[13] & bit));
+          refill = refill || ((HinsiView(record->HinsiInfo).NounClass() & bit) &&
+                              !(HinsiView(e.HinsiInfo).NounClass() & bit) && (m_byWordInfo[13] & bit));
         }
       }
       if (refill) {

@@ -18,6 +18,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ short CAnalysis::SuusiYomi(unsigned char* digits, const unsigned char* yomi) {
     if (n == 0) result = -1;
   }
   if (m_nLookMode == kModeProbe) {
-    if (result == 1) m_byLookHin[13] |= 0x20;
+    if (result == 1) HinsiView(m_byLookHin).NounClass() |= 0x20;
     return result;
   }
   return result == 1 ? 1 : -1;
@@ -248,7 +249,7 @@ short CAnalysis::SuusiHenkan() {
     }
   }
   if (probe) {
-    m_byLookHin[13] |= 0x20;
+    HinsiView(m_byLookHin).NounClass() |= 0x20;
     return 1;
   }
 

@@ -11,6 +11,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/koho_text.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 using namespace kohotext;
@@ -47,8 +48,9 @@ void CAnalysis::SetRowClassBytes(HTBL& entry, DWORD flags) const {
   const KHTBL& row = m_pKhTbl[m_nKohoCur];
   entry.Route = row.byKind;
   entry.EnchoLen = static_cast<BYTE>(row.byGobiEnd - row.byStemEnd);
-  if (row.abyHinsi[15] != 0 || (row.abyHinsi[16] & ~0x04) != 0 || (row.abyHinsi[14] & 0x03) != 0)
-    entry.HinsiInfo[19] = row.Bytes()[39];
+  if (HinsiView(row.abyHinsi).VerbClass() != 0 || (HinsiView(row.abyHinsi).VerbClass2() & ~0x04) != 0 ||
+      (HinsiView(row.abyHinsi).OtherClass() & 0x03) != 0)
+    HinsiView(entry.HinsiInfo).Form() = HinsiView(row.abyHinsi).Form();
 }
 
 HTBL2* CAnalysis::KohoClauseRecord(int offset) const {

@@ -9,6 +9,7 @@
 
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ void CBunmyaku::BunDicChgWordInfo(HTBL2* entry, JIKOHO_TBL* cand, short fuzoYomi
   entry->TangoNo = cand->dwWordId;
   if (Inflects(entry->HinsiInfo) && fuzoYomiLen == entry->FuzoYomiLen &&
       RepCommonChkHinsi(cand->aucHinsi, entry->HinsiInfo) == 1) {
-    const BYTE form = entry->HinsiInfo[19];
+    const BYTE form = HinsiView(entry->HinsiInfo).Form();
     std::memcpy(entry->HinsiInfo, cand->aucHinsi, sizeof entry->HinsiInfo);
-    entry->HinsiInfo[19] = form;
+    HinsiView(entry->HinsiInfo).Form() = form;
   } else {
     // The ancillary reading is the clause reading's last fuzoYomiLen bytes.
     short ending = 0;
@@ -113,10 +114,10 @@ void CBunmyaku::BunDicChgWordInfo(HTBL2* entry, JIKOHO_TBL* cand, short fuzoYomi
                                          static_cast<short>(parYomiLen - fuzoYomiLen),
                                          fuzoYomiLen, &ending);
     if (form == 0xFF) {
-      cand->aucHinsi[19] = 0;
+      HinsiView(cand->aucHinsi).Form() = 0;
       entry->EnchoLen = 0;
     } else {
-      cand->aucHinsi[19] = form;
+      HinsiView(cand->aucHinsi).Form() = form;
       entry->EnchoLen = static_cast<BYTE>(ending);
     }
     std::memcpy(entry->HinsiInfo, cand->aucHinsi, sizeof entry->HinsiInfo);

@@ -15,6 +15,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 
 using namespace yomi::literals;
 
@@ -336,10 +337,10 @@ int CBunmyaku::RepCommonChkRensetu(BUN_PAR_INFO* clause, const JIKOHO_TBL* cand)
   w->Kakari = 0;
   w->WordHyoLen = static_cast<BYTE>(cand->nHyokiLen);
   std::memcpy(w->HinsiInfo, vec, sizeof w->HinsiInfo);
-  w->HinsiInfo[19] = form;
+  HinsiView(w->HinsiInfo).Form() = form;
   w->EnchoLen = static_cast<BYTE>(ending);
-  w->Route = static_cast<BYTE>((Has(cand->aucHinsi[14], 0x7C) ? 0x40 : 0x20) |
-                               (Has(cand->aucHinsi[15], 0x0C) ? 0x30 : 0));
+  w->Route = static_cast<BYTE>((Has(HinsiView(cand->aucHinsi).OtherClass(), 0x7C) ? 0x40 : 0x20) |
+                               (Has(HinsiView(cand->aucHinsi).VerbClass(), 0x0C) ? 0x30 : 0));
   const int passed = BunChkFuzoParse(clause->nParPos);
   *w = saved;
   return passed;

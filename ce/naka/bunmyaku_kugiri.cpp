@@ -17,6 +17,7 @@
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/rep_pack.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ short CBunmyaku::RepKeepStemMain() {
   if (r == 1) {
     if (!RepCommonReplace(nullptr, t->nParPos)) return kResExchangeFailed;
     HTBL2& w = *t->pWordInfo;
-    w.HinsiInfo[19] = k->SaveWordInfo.HinsiInfo[19];
+    HinsiView(w.HinsiInfo).Form() = HinsiView(k->SaveWordInfo.HinsiInfo).Form();
     if (k->SaveWordInfo.EnchoLen != 0 && w.FuzoYomiLen >= k->SaveWordInfo.EnchoLen)
       w.EnchoLen = k->SaveWordInfo.EnchoLen;
     RepKpsMark(t);

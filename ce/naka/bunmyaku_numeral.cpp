@@ -10,6 +10,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 #include "platform/mstring.h"
 
@@ -83,7 +84,7 @@ int CBunmyaku::BunNumChkElseProp(BUN_PAR_INFO* r, BYTE type) {
   if (type == 0) return 0;
   const HTBL2* w = r->pWordInfo;
   r->byNumType = type;
-  r->byNumMask = static_cast<BYTE>(w->HinsiInfo[13] & 0xE4);
+  r->byNumMask = static_cast<BYTE>(HinsiView(w->HinsiInfo).NounClass() & 0xE4);
   if (r->byNumMask == 0 && CounterClass(w)) r->byNumMask = kTypeCounter;
   const short stemKind = BunNumGetSuusishu(r->pucParHyoki, r->nStemHyokiLen);
   switch (type) {
@@ -107,7 +108,7 @@ BYTE CBunmyaku::BunNumChkHinsi(BUN_PAR_INFO* r) {
   const HTBL2* w = r->pWordInfo;
   if (w == nullptr) return 0;
   const BUN_DATA& d = w->BunData;
-  const BYTE b13 = w->HinsiInfo[13];
+  const BYTE b13 = HinsiView(w->HinsiInfo).NounClass();
   const BYTE kakari = w->Kakari;  // info byte 23, the dependency kind
   const bool numEntries = HasNumEntries(d);
   r->byNumProp = 0;
@@ -344,7 +345,8 @@ int CBunmyaku::BunNumMatchJikohoEach(BUN_PAR_INFO* r) {
     bool match = false;
     switch (r->byNumType) {
       case kTypeNumeral:
-        match = (cand.aucHinsi[13] & kTypeNumeral) && BunNumGetSuusishu(cand.aucHyoki, cand.nHyokiLen) == m_nNumKind;
+        match = (HinsiView(cand.aucHinsi).NounClass() & kTypeNumeral) &&
+                BunNumGetSuusishu(cand.aucHyoki, cand.nHyokiLen) == m_nNumKind;
         break;
       case kTypeCounter:
       case kNumData: {
@@ -353,7 +355,7 @@ int CBunmyaku::BunNumMatchJikohoEach(BUN_PAR_INFO* r) {
         BYTE flags = 0;
         short pos = 0;
         if (!BunDicGetNum(cand.data, &id, &flags, &pos)) return 0;
-        if (r->byNumType == kTypeCounter && !(cand.aucHinsi[13] & kTypeCounter)) return 0;
+        if (r->byNumType == kTypeCounter && !(HinsiView(cand.aucHinsi).NounClass() & kTypeCounter)) return 0;
         if (r->byNumType == kNumData && BunNumGetSuusishu(cand.aucHyoki, cand.nHyokiLen) != m_nNumKind)
           break;
         match = NumIdFits(m_nNumBunya, current, id);

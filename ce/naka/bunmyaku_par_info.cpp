@@ -11,6 +11,7 @@
 #include "ce/naka/session_link.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 using namespace yomi::literals;
@@ -77,7 +78,8 @@ int CBunmyaku::BunSetParInfo(BUN_PAR_INFO* rec, short pos) {
     const bool hostFirst = pos == ce->PreBunsetuNum && ce->Manager != nullptr &&
                            SessionHostCompositionCandidate(ce->Manager) > 0;
     const bool learned = ce->bunGakuTbl != nullptr && ce->bunGakuTbl[pos] != 0;
-    const bool style = (ce->ExpressionStyle & 0x3000) != 0 && (rec->pWordInfo->HinsiInfo[7] & 0x80);
+    const bool style =
+        (ce->ExpressionStyle & 0x3000) != 0 && (HinsiView(rec->pWordInfo->HinsiInfo).Origin() & 0x80);
     const bool cat = m_pucCatState != nullptr && m_pucCatState[pos] != 0;
     const bool fixed =
         ExcludedByIds(rec->pWordInfo->BunRep) || cat || pos < m_nTopPar || hostFirst || learned || style;

@@ -7,6 +7,7 @@
 
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 #include "platform/mstring.h"
 
@@ -77,7 +78,8 @@ int CBunmyaku::BunPrlChkIsSeiMei() {
   const BUN_PAR_INFO* cur = m_apParInfo[0];
   const BUN_PAR_INFO* next = m_apParInfo[5];
   return Valid(next) && cur->pWordInfo != nullptr && next->pWordInfo != nullptr &&
-                 (cur->pWordInfo->HinsiInfo[12] & 0x80) && (next->pWordInfo->HinsiInfo[12] & 0x40)
+                 (HinsiView(cur->pWordInfo->HinsiInfo).ProperKind() & hinbit::kSurname) &&
+                 (HinsiView(next->pWordInfo->HinsiInfo).ProperKind() & hinbit::kGivenName)
              ? 1
              : 0;
 }

@@ -12,6 +12,7 @@
 #include "ce/naka/rep_data_ex.h"
 #include "ce/naka/rep_pack.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -86,7 +87,7 @@ int CBunmyaku::RepCommonChk() {
   const BYTE* p = Pos(t);
   if (Has(p[13], 0x20) && t->pWordInfo->Kakari == kKakariNumeral && RepCommonChkNextValid()) {
     const HTBL2* next = m_apParInfo[5]->pWordInfo;
-    if (Has(next->HinsiInfo[13], 0x04) || next->Settogo >= kNumeralClass) return 0;
+    if (Has(HinsiView(next->HinsiInfo).NounClass(), 0x04) || next->Settogo >= kNumeralClass) return 0;
   }
   int units = t->nStemHyokiLen / 2;
   if (units > kHyokiMax) units = kHyokiMax;

@@ -8,6 +8,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 
 namespace {
@@ -116,7 +117,7 @@ int CBunmyaku::BunPushCorrectedHit(BUN_PAR_INFO* cur, BYTE* ending) {
   BunDicPushJikoho(&cand);
   *ending = w->EnchoLen;
   const BYTE form = BunDicSetHinsiHosei(cand.aucHinsi, cur, 1, ending);
-  cand.aucHinsi[19] = form != 0 ? form : w->HinsiInfo[19];
+  HinsiView(cand.aucHinsi).Form() = form != 0 ? form : HinsiView(w->HinsiInfo).Form();
   ++cur->nJikohoNum;
   return 1;
 }

@@ -2,6 +2,7 @@
 #include "ce/naka/cat_mng.h"
 
 #include "ce/naka/analysis.h"
+#include "common/hinsi_view.h"
 
 int CCatMng::IsNormalCat() const {
   return nAnsSet == ANS_SP || nAnsSet == ANS_CAT1 || nAnsSet == ANS_CAT2 ? 0 : 1;
@@ -14,12 +15,15 @@ short CCatMng::GetPeakCntKoho(short index, int same) const {
   for (short i = 0; i < kKohoRowCount; ++i) {
     const CKohoCommon* koho = pAnalysis->GetKoho(nAnsSet, index, i);
     if (koho == nullptr) break;
-    const BYTE* k = koho->Bytes();
-    if (nAnsSet == ANS_ROW && (k[34] & 0x08)) continue;
+    if (nAnsSet == ANS_ROW && (HinsiView(koho->abyHinsi).OtherClass() & hinbit::kSingleKanji)) continue;
     if (same) {
       if (pAns == nullptr) continue;
-      const BYTE* a = reinterpret_cast<const BYTE*>(pAns);
-      if (k[4] != a[4] || k[5] != a[5] || k[6] != a[6]) continue;
+      // The answer may sit at any byte of the segmentation's buffer: it is
+      // read as its leading bytes, which need no alignment.
+      const CKohoCommon& ans = *reinterpret_cast<const CKohoCommon*>(pAns);
+      if (koho->bySuusiLen != ans.bySuusiLen || koho->bySettouLen != ans.bySettouLen ||
+          koho->byStemEnd != ans.byStemEnd)
+        continue;
     }
     ++count;
   }

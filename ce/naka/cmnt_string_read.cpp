@@ -37,7 +37,7 @@ int CCmntString::SearchAllCmntAt(short k, int oneClause) {
   if (t & kUnreadBits) {
     const bool read = ((t & 0x04000000) && (t & kCmntFlag)) ||
                       ((HinsiView(w.HinsiInfo).Attr() & hinbit::kPrefecture) && (t & 0x08000000)) ||
-                      ((w.HinsiInfo[6] & 0x08) && (t & 0x80000000));
+                      ((HinsiView(w.HinsiInfo).Attr2() & 0x08) && (t & 0x80000000));
     if (!read) return 0;
   }
   if ((w.HinsiInfo[10] & 0x82) == 0x82) return 0;
@@ -161,7 +161,7 @@ int CCmntString::SubstituteGokanString(short k, const WCHAR* stem) {
   replaced[c + units - f] = 0;
   if (!view.ReplaceMentionString(at, replaced)) return 0;
   w.WordHyoLen = static_cast<BYTE>(2 * c);
-  w.HinsiInfo[6] &= static_cast<BYTE>(~0x20);
+  HinsiView(w.HinsiInfo).Attr2() &= static_cast<BYTE>(~0x20);
   w.HinsiInfo[4] |= 0x03;
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "ce/naka/contextual_word_adjuster.h"
 #include "ce/naka/rep_pack.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace cwa {
 
@@ -219,7 +220,7 @@ bool CBunmyakuAdaptor::isClauseJosushi(const Clause& cls) const {
   CWA_CHECK(cls.getBunParInfo());
   const HTBL2* e = cls.getBunParInfo()->pWordInfo;
   CWA_CHECK(e);
-  const BYTE pos13 = e->HinsiInfo[13];
+  const BYTE pos13 = HinsiView(e->HinsiInfo).NounClass();
   if (e->Settogo >= kFirstCounterClass && (pos13 & kCounterBit) != 0) return true;
   if ((pos13 & kNounBit) == 0) return false;
   const auto* stem = reinterpret_cast<const char16_t*>(cls.getStemSurface());
@@ -231,7 +232,7 @@ bool CBunmyakuAdaptor::canClauseBeSushitokushu(const Clause& cls) const {
   CWA_CHECK(cls.getBunParInfo());
   const HTBL2* e = cls.getBunParInfo()->pWordInfo;
   CWA_CHECK(e);
-  return CBunmyaku::HAS_HOMO1_22(e->BunData) != 0 && (e->HinsiInfo[13] & kNounBit) != 0;
+  return CBunmyaku::HAS_HOMO1_22(e->BunData) != 0 && (HinsiView(e->HinsiInfo).NounClass() & kNounBit) != 0;
 }
 
 bool CBunmyakuAdaptor::isTargetAfterGenitive() const {

@@ -18,6 +18,9 @@
 #ifndef QUIB_CE_NAKA_KOHO_COMMON_H
 #define QUIB_CE_NAKA_KOHO_COMMON_H
 
+#include <cstddef>
+#include <cstring>
+
 #include "common/win_type.h"
 
 // Sizes of the part-of-speech vectors the analyser keeps.
@@ -62,5 +65,12 @@ struct CKohoCommon {
 };
 
 static_assert(sizeof(CKohoCommon) == 40, "the shared leading bytes of rows and answers");
+static_assert(offsetof(CKohoCommon, byFuzoCnt) - offsetof(CKohoCommon, realln) == 6, "bytes 2 to 7");
+
+// Whether two records cut the reading alike: the same reading covered,
+// prefix, numeral, word and ending ends (bytes 2 to 7).
+inline bool SameCut(const CKohoCommon& a, const CKohoCommon& b) {
+  return std::memcmp(&a.realln, &b.realln, 6) == 0;
+}
 
 #endif  // QUIB_CE_NAKA_KOHO_COMMON_H

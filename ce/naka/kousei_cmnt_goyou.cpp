@@ -15,6 +15,7 @@
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_records.h"
 #include "common/dic_request.h"
+#include "common/hinsi_view.h"
 #include "common/text_units.h"
 
 namespace {
@@ -204,9 +205,9 @@ int CKanaCmntData::Check(const CAnalysis* analysis, const CConvertEngine* engine
   if (analysis == nullptr || ce == nullptr || w == nullptr || ce->GetKouseiKanaMode() == 0)
     return 0;
   if (styleMatters && ce->ExpressionStyle == kStyleLiterary) return 0;
-  if (w->HinsiInfo[12] >= 2) return 0;
+  if (HinsiView(w->HinsiInfo).ProperKind() >= 2) return 0;
   // The word is marked as one whose spelling was commented on.
-  if ((markAnyKind || m_wKind == CMNT_KANA) && (w->HinsiInfo[6] & 0x08)) {
+  if ((markAnyKind || m_wKind == CMNT_KANA) && (HinsiView(w->HinsiInfo).Attr2() & 0x08)) {
     w->TangoNo |= 0x80000000u;
     w->HinsiInfo[9] |= 0x08;
   }

@@ -18,9 +18,10 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "common/minor_hinsi.h"
-#include "platform/ucs_width.h"
 #include "common/text_units.h"
+#include "platform/ucs_width.h"
 
 namespace {
 
@@ -205,9 +206,9 @@ int CKouseiCmntData::bChkMatchFuzo(const CAnalysis*, const CBunsetu& clause,
         const unsigned char* r = clause.GetKanaString(next);
         const WCHAR* h = clause.GetMentionString(next);
         const int rLen = clause.GetKanaLen(next);
-        if (w == nullptr || r == nullptr || h == nullptr || rLen < 1 ||
-            clause.GetMentionLen(next) < 2 || rLen - w->FuzoYomiLen != 1 ||
-            !(w->HinsiInfo[15] & 0x02) || r[0] != yomi::kNa || (h[0] != kHiraNa && h[0] != kKanjiMu))
+        if (w == nullptr || r == nullptr || h == nullptr || rLen < 1 || clause.GetMentionLen(next) < 2 ||
+            rLen - w->FuzoYomiLen != 1 || !(HinsiView(w->HinsiInfo).VerbClass() & hinbit::kAdjective) ||
+            r[0] != yomi::kNa || (h[0] != kHiraNa && h[0] != kKanjiMu))
           return 0;
         if (matchEnd != nullptr) *matchEnd = next;
       } else {

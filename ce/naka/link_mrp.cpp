@@ -5,10 +5,11 @@
 
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
+#include "common/hinsi_view.h"
 #include "common/minor_hinsi.h"
+#include "common/text_units.h"
 #include "platform/kana_tables.h"
 
-#include "common/text_units.h"
 namespace {
 
 // Classes of the feeding analyser's part-of-speech codes.
@@ -149,8 +150,10 @@ int CLinkMrp::YogenRentaiKatuyoChk(const unsigned char* reading, const HTBL2& e)
   const int n = e.FuzoYomiLen;
   if (reading == nullptr || e.EnchoLen != n || n == 0) return 0;
   const unsigned char c0 = reading[0], c1 = n > 1 ? reading[1] : 0, c2 = n > 2 ? reading[2] : 0;
-  const BYTE k = e.HinsiInfo[15];
-  if (c1 == 0 && (((k & 0x02) && c0 == kI) || ((e.HinsiInfo[14] & 0x02) && c0 == kNa))) return 1;
+  const BYTE k = HinsiView(e.HinsiInfo).VerbClass();
+  if (c1 == 0 && (((k & 0x02) && c0 == kI) ||
+                  ((HinsiView(e.HinsiInfo).OtherClass() & hinbit::kAdjectivalNoun) && c0 == kNa)))
+    return 1;
   if ((k & 0x80) && (c1 == 0 || (IsMark(c1) && c2 == 0))) {
     switch (c0) {
       case kU: case kKu: case kSu: case kTsu: case kNu: case kFu: case kMu: case kRu:

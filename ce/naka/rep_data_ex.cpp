@@ -14,6 +14,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/rep_learn.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 #include "platform/byte_order.h"
 
@@ -379,7 +380,8 @@ short CRepDataEx::RepDataReplaceMain() {
     CRepSubstitute* sub = rule->m_pSubstitute;
     // A numeral's clause takes only a suffix or a counter.
     if (w->Settogo != 0 && sub->m_byHinsi != 21 && sub->m_byHinsi != 22) continue;
-    if (rule->m_pPremise->m_eMatchTarget == kRepTargetStem && (w->HinsiInfo[13] & 0xCF) == 0 &&
+    if (rule->m_pPremise->m_eMatchTarget == kRepTargetStem &&
+        (HinsiView(w->HinsiInfo).NounClass() & 0xCF) == 0 &&
         CBunmyaku::RepCommonChkHinsi(sub->m_byHinsi, w->HinsiInfo) != 1)
       continue;
     for (CRepConditionSet* set : rule->m_vecpCondSet) {

@@ -9,6 +9,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/rep_objects.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 
 namespace {
@@ -211,7 +212,7 @@ int CRepConditionSpecial::RepCondSpChkPreShusiNi(CBunmyaku* b) {
   const BUN_PAR_INFO* pre = b->m_apParInfo[1];
   if (b->RepCommonChkPreValid() != 1 || pre == nullptr || pre->pWordInfo == nullptr) return 0;
   const HTBL2* w = pre->pWordInfo;
-  return (w->HinsiInfo[19] & 0x20) && pre->nFuzoYomiLen > 0 && pre->pucFuzoYomi != nullptr &&
+  return (HinsiView(w->HinsiInfo).Form() & 0x20) && pre->nFuzoYomiLen > 0 && pre->pucFuzoYomi != nullptr &&
          pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == yomi::kNi && w->FuzoYomiLen == w->EnchoLen + 1;
 }
 

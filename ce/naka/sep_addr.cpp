@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ void CAddrDerive::initializeData() {
 short CAddrDerive::CheckFormalAddress(const WCHAR* notation, short n, ULONG info,
                                       const BYTE* vec) const {
   if (n <= 4 || (info & kNotFormal) != 0 || vec == nullptr) return 0;
-  if (!(vec[12] & 0x10) || (vec[7] & 0x1F) == 0x10) return 0;
+  const CHinsiConstView pos(vec);
+  if (!(pos.ProperKind() & hinbit::kPlaceName) || (pos.Origin() & (hinbit::kAutoKinds | 0x10)) == 0x10)
+    return 0;
   return GetPrefectureLen(notation, n);
 }
 
@@ -111,11 +114,12 @@ bool CAddrDerive::CheckDeriveAddress(const WCHAR* notation, short n, ULONG info,
   if (!mark) {
     if (yomi != nullptr && !IsZipYomi(yomi, yomiLen, false)) return false;
     p = CheckFormalAddress(notation, n, info, vec);
-  } else if (!(vec[5] & 0x40)) {
-    if ((vec[7] & 0x0F) != 3 || !IsZipYomi(yomi, yomiLen, false)) return false;
+  } else if (!(HinsiView(vec).Attr() & hinbit::kPrefecture)) {
+    if (HinsiView(vec).AutoKind() != hinbit::kAutoUnregistered || !IsZipYomi(yomi, yomiLen, false))
+      return false;
     p = CheckFormalAddress(notation, n, info, vec);
     if (p == 0) return false;
-    vec[5] |= 0x40;
+    HinsiView(vec).Attr() |= hinbit::kPrefecture;
   } else {
     p = GetPrefectureLen(notation, n);
   }

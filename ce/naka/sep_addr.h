@@ -64,8 +64,9 @@ class CAddrDerive {
   // `vec` holds at least 13 information bytes.
   short CheckFormalAddress(const WCHAR* notation, short n, ULONG info, const BYTE* vec) const;
   // Recognises an address and keeps it for the getters. With mark set, the
-  // first recognition of a postal-code word sets bit 0x40 of vec[5] so
-  // that later calls on the same word skip the tests.
+  // first recognition of a postal-code word sets its prefecture mark
+  // (hinbit::kPrefecture of the attribute byte) so that later calls on the
+  // same word skip the tests.
   bool CheckDeriveAddress(const WCHAR* notation, short n, ULONG info, BYTE* vec,
                           const unsigned char* yomi, short yomiLen, bool mark);
   // The form offered first / second (out: room for 101 units).

@@ -14,6 +14,7 @@
 #include "ce/naka/sep_symbols.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
+#include "common/hinsi_view.h"
 
 using namespace yomi;
 
@@ -78,7 +79,7 @@ void CAnalysis::SepGetAnsB(short slot, short src) {
   std::memcpy(b.Bytes(), row->Bytes(), sizeof(CKohoCommon));
   b.wRowNo = rowNo;
   std::memcpy(b.abyHinsi, vec, kHinVecLen);
-  if (IsHinKoyuAll(vec)) b.Bytes()[38] = koyu;
+  if (IsHinKoyuAll(vec)) HinsiView(b.abyHinsi).Row2() = koyu;
   b.byKakari = SepGetAnsKakari(&b);
 }
 
@@ -117,9 +118,12 @@ void CAnalysis::SepGetKohoB(short slot, short src) {
     const BYTE* v = row.abyHinsi;
     if (row.realln != bLen || (v[13] == 0 && v[14] == 8 && v[15] == 0 && v[16] == 0)) continue;
     if (k > 0) {
-      const BYTE* p = m_aKohoB[slot][k - 1].Bytes();
-      const BYTE* c = row.Bytes();
-      if (c[4] == p[4] && std::memcmp(c + 5, p + 5, 3) == 0 && std::memcmp(c + 32, p + 32, 7) == 0) {
+      const KHSUB& p = m_aKohoB[slot][k - 1];
+      // The numeral, prefix, word and ending ends and the vector's bytes 12
+      // to 18 alike.
+      if (row.bySuusiLen == p.bySuusiLen && row.bySettouLen == p.bySettouLen &&
+          row.byStemEnd == p.byStemEnd && row.byGobiEnd == p.byGobiEnd &&
+          std::memcmp(row.abyHinsi + 12, p.abyHinsi + 12, 7) == 0) {
         // The same cut as the candidate before: that one stands for it.
         if (list[e] == heldRow && heldAt < 0) heldAt = k - 1;
         continue;
@@ -334,10 +338,9 @@ void CAnalysis::SepGetKakariP() {
 
 BYTE CAnalysis::SepGetAnsKakari(KHSUB* ans) {
   if (ans == nullptr) return 0;
-  const BYTE* a = ans->Bytes();
   const BYTE* V = ans->abyHinsi;
-  const BYTE c = a[15];
-  const int n = a[2], f = a[7];
+  const BYTE c = ans->abyFuzoClass[0];
+  const int n = ans->realln, f = ans->byGobiEnd;
   const bool content = V[13] != 0 || (V[14] & (0x80 | 0x01 | 0x7C));
   if (n == f && content) {
     if (V[14] & 0x40) return 8;
@@ -348,7 +351,7 @@ BYTE CAnalysis::SepGetAnsKakari(KHSUB* ans) {
     if (V[13] & 0x20) return 0x10;
     if (V[14] & 0x80) return 2;
     if (V[13] & 0x0C) {
-      return (V[13] & 0x04) && (a[4] != 0 || !(V[13] & 0x08) || (V[9] & 0x04)) ? 0x16 : 6;
+      return (V[13] & 0x04) && (ans->bySuusiLen != 0 || !(V[13] & 0x08) || (V[9] & 0x04)) ? 0x16 : 6;
     }
     if (V[14] & 0x01) return c == 1 ? 1 : c == 0x10 ? 8 : c == 0x40 ? 2 : 0;
     return 0;

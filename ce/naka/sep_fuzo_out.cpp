@@ -13,6 +13,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_symbols.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -176,10 +177,10 @@ void CAnalysis::SepOutFuzoA(short set, short i) {
   if (out.TangoNo & kPlainWord) {
     const bool bracket = len - out.FuzoYomiLen == 1 && InSepTable(MigiTbl, m_pYomi[start]);
     const PRE_KAKU& saved = ce.m_PreKakuSave;
-    const int cls = saved.abyHinsi[7] & 0x0F;
+    const int cls = HinsiView(saved.abyHinsi).AutoKind();
     const bool kind = ce.m_nPreKakuSaveKind != 0 &&
-                      ((saved.abyHinsi[9] & 0x04) ||
-                       (saved.byFuzoLen == 0 && (cls == 4 || cls == 5 || cls == 6)));
+                      ((saved.abyHinsi[9] & 0x04) || (saved.byFuzoLen == 0 && cls >= hinbit::kAutoAlphabet &&
+                                                      cls <= hinbit::kAutoHiragana));
     if (!bracket && !kind) {
       ce.m_bFuzoFirstOut = 0;
       return;

@@ -10,15 +10,17 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
 using namespace yomi;
 
-// One answer as the rules read it: its bytes (A), its part-of-speech
-// vector (V), its reading and the three lengths.
+// One answer as the rules read it: the record (its own vector bytes
+// through Pos), the word's part-of-speech vector (V), its reading and the
+// three lengths.
 struct Side {
-  const BYTE* a = nullptr;
+  const CKohoCommon* a = nullptr;
   const BYTE* v = nullptr;
   const unsigned char* y = nullptr;
   int len = 0, stem = 0, infl = 0;
@@ -34,7 +36,8 @@ struct Side {
   // The classes by the vector and by the answer's own vector bytes.
   bool Verb() const { return (v[15] & 0xFC) || (v[16] & 0xF8); }
   bool Adjective() const { return (v[15] & 0x03) || (v[16] & 0x03); }
-  bool VerbByAnswer() const { return (a[35] & 0xFC) || (a[36] & 0xF8); }
+  CHinsiConstView Pos() const { return HinsiView(a->abyHinsi); }
+  bool VerbByAnswer() const { return (Pos().VerbClass() & 0xFC) || (Pos().VerbClass2() & 0xF8); }
   // The code after the inflection is c, and is the last code or is
   // followed by a punctuation code.
   bool EndsAfterInflWith(unsigned char c) const {
@@ -56,7 +59,7 @@ Side Read(CAnalysis& an, short set, short i) {
   Side s;
   const CKohoCommon* ans = an.GetAns(set, i);
   if (ans == nullptr) return s;
-  s.a = ans->Bytes();
+  s.a = ans;
   s.v = an.GetTngVec(set, i);
   s.y = an.GetYomiFrom(set, i);
   s.len = ans->realln;
@@ -96,7 +99,7 @@ bool MoareBa(const Side& h) { return h.len > 4 && h.Begins({kMo, kA, kRe, kHa, k
 
 // Content-like heads of rules F1 and H1.
 bool ContentLike(const Side& h) {
-  return (h.a[33] & 0xCC) || (h.a[34] & 0x80) || h.VerbByAnswer();
+  return (h.Pos().NounClass() & 0xCC) || (h.Pos().OtherClass() & 0x80) || h.VerbByAnswer();
 }
 
 void GroupA(const Side& m, const Side& h, short& s) {
@@ -155,7 +158,7 @@ void GroupC(const Side& m, const Side& h, short& s) {
     s += 10;
   } else if (h.AfterInfl() > 0 && h.At(h.stem) == kTe &&
              (h.stem + 1 == h.len || h.At(h.stem + 1) == kNa || IsPunctuation(h.At(h.stem + 1))) &&
-             ((h.a[33] & 0xCC) || (h.a[33] & 0x20))) {
+             ((h.Pos().NounClass() & 0xCC) || (h.Pos().NounClass() & 0x20))) {
     s = 0;
   } else if ((h.v[15] & 0x40) && h.len >= 4 && h.Begins({kTu, kDakuten, kKe, kTe})) {
     s -= 5;
@@ -190,7 +193,7 @@ void GroupD(const Side& m, const Side& h, short& s) {
               h.Begins({kMo, kTa, kTa, kDakuten, kSmallTu, kTe}))) {
     s -= 5;
   }
-  if ((h.a[35] & 0xC0) && (h.a[39] & 0x40) && h.infl < h.len && h.y[h.infl] == kSu) s -= 5;
+  if ((h.Pos().VerbClass() & 0xC0) && (h.Pos().Form() & 0x40) && h.infl < h.len && h.y[h.infl] == kSu) s -= 5;
   if (BaAfterStem(m)) s = 0;
   if (MoareBa(h)) s = 0;
 }
@@ -205,36 +208,37 @@ void GroupE(const Side& m, const Side& h, short& s) {
   if (h.len == 5 && h.stem == 2 && h.Begins({kTe, kDakuten, kTi, kSmallYo, kU})) s -= 3;
   if (TiAfterInfl(h)) s = 0;
   if (TiAfterInfl(m)) s = 0;
-  if ((h.a[36] & 0x40) && (h.a[39] & 0x30)) s = 0;
-  if (m.Ends({kHa}) && (h.a[33] & 0x80) && h.len > 1 && h.infl == 2 &&
+  if ((h.Pos().VerbClass2() & 0x40) && (h.Pos().Form() & 0x30)) s = 0;
+  if (m.Ends({kHa}) && (h.Pos().NounClass() & 0x80) && h.len > 1 && h.infl == 2 &&
       (h.Begins({kWa, kI}) || h.Begins({kKa, kSe})))
     s = 0;
-  if ((m.a[34] & 0x40) && m.infl == 3 && m.Begins({kNo, kSa, kN})) s = 0;
-  if ((h.a[34] & 0x40) && h.infl == 3 && h.Begins({kNo, kSa, kN})) s = 0;
-  if (((h.a[35] & 0x20) || (h.a[34] & 0x80)) && !(h.a[34] & 0x02) && h.stem == h.infl &&
-      h.AfterInfl() == 1 && h.y[h.infl] == kSu)
+  if ((m.Pos().OtherClass() & 0x40) && m.infl == 3 && m.Begins({kNo, kSa, kN})) s = 0;
+  if ((h.Pos().OtherClass() & 0x40) && h.infl == 3 && h.Begins({kNo, kSa, kN})) s = 0;
+  if (((h.Pos().VerbClass() & 0x20) || (h.Pos().OtherClass() & 0x80)) && !(h.Pos().OtherClass() & 0x02) &&
+      h.stem == h.infl && h.AfterInfl() == 1 && h.y[h.infl] == kSu)
     s -= 10;
-  if (h.VerbByAnswer() && h.a[39] == 6) s -= 10;
-  if (m.VerbByAnswer() && m.a[39] == 6) s -= 10;
-  if ((h.a[35] & 0x80) && (h.a[39] & 0x40) && h.AfterInfl() >= 2 && h.BeginsAfterInfl({kNa, kI}))
+  if (h.VerbByAnswer() && h.Pos().Form() == 6) s -= 10;
+  if (m.VerbByAnswer() && m.Pos().Form() == 6) s -= 10;
+  if ((h.Pos().VerbClass() & 0x80) && (h.Pos().Form() & 0x40) && h.AfterInfl() >= 2 &&
+      h.BeginsAfterInfl({kNa, kI}))
     s -= 10;
   s -= static_cast<short>(10 * h.EndsWithJi());
-  if (h.stem == 3 && (h.a[34] & 0x80) && h.Begins({kNa, kSi, kTe})) s = 0;
+  if (h.stem == 3 && (h.Pos().OtherClass() & 0x80) && h.Begins({kNa, kSi, kTe})) s = 0;
   if (h.len > 5 && h.Begins({kTo, kKa, kNa, kN, kTo, kKa})) s = 0;
   // The last ancillary word (newest end first in the end list) is one
   // code, ｹ or ｷ, of an end class with bit 0x01; a final punctuation code
   // may follow it.
-  const int count = h.a[8];
+  const int count = h.a->byFuzoCnt;
   if (count > 0) {
-    const int end = h.a[10] & 0x3F;
-    const int start = count > 1 ? (h.a[11] & 0x3F) : h.infl;
+    const int end = h.a->abyFuzoEnd[0] & 0x3F;
+    const int start = count > 1 ? (h.a->abyFuzoEnd[1] & 0x3F) : h.infl;
     const bool lastOrPunct = end == h.len || (end + 1 == h.len && IsPunctuation(h.y[end]));
     if (end - start == 1 && end <= h.len && (h.y[start] == kKe || h.y[start] == kKi) &&
-        (h.a[15] & 0x01) && lastOrPunct)
+        (h.a->abyFuzoClass[0] & 0x01) && lastOrPunct)
       s = 0;
   }
-  if ((h.a[33] & 0x80) && h.stem == 3 && h.Begins({kKa, kDakuten, kTo})) s = -5;
-  if (((h.a[33] & 0x80) || (h.a[34] & 0x80)) && h.EndsAfterInflWith(kKe)) s = -5;
+  if ((h.Pos().NounClass() & 0x80) && h.stem == 3 && h.Begins({kKa, kDakuten, kTo})) s = -5;
+  if (((h.Pos().NounClass() & 0x80) || (h.Pos().OtherClass() & 0x80)) && h.EndsAfterInflWith(kKe)) s = -5;
   if (h.len > 3 && h.stem == 1 && h.Begins({kKo, kI, kKe, kN})) s = 0;
 }
 
@@ -251,11 +255,11 @@ void GroupF(CAnalysis& an, short hset, short i, const Side& m, const Side& h, sh
   // The first of rules 1 to 11 that applies ends the list.
   if (ContentLike(h) && h.EndsAfterInflWith(kKe)) {
     s = -5;
-  } else if ((h.a[35] & 0x80) && (h.a[39] & 0x40) && h.EndsAfterInflWith(kN)) {
+  } else if ((h.Pos().VerbClass() & 0x80) && (h.Pos().Form() & 0x40) && h.EndsAfterInflWith(kN)) {
     s = -7;
-  } else if ((h.a[35] & 0x80) && h.len > 3 && h.At(h.stem) == kSa && h.EndsAfterInflWith(kN)) {
+  } else if ((h.Pos().VerbClass() & 0x80) && h.len > 3 && h.At(h.stem) == kSa && h.EndsAfterInflWith(kN)) {
     s -= 5;
-  } else if (verbAns && (h.a[39] & 0x30) && h.BeginsAfterInfl({kTa, kDakuten}) &&
+  } else if (verbAns && (h.Pos().Form() & 0x30) && h.BeginsAfterInfl({kTa, kDakuten}) &&
              (na == 2 ||
               (na == 3 &&
                (IsPunctuation(h.y[h.infl + 2]) || h.y[h.infl + 2] == kYo || h.y[h.infl + 2] == kKa)) ||
@@ -265,14 +269,15 @@ void GroupF(CAnalysis& an, short hset, short i, const Side& m, const Side& h, sh
     s -= 10;
   } else if (na > 3 && h.BeginsAfterInfl({kN, kKa, kDakuten, kI})) {
     s -= 10;
-  } else if ((h.a[35] & 0x80) && (h.a[37] & 0x10) && h.infl > 2 &&
+  } else if ((h.Pos().VerbClass() & 0x80) && (h.Pos().Row1() & 0x10) && h.infl > 2 &&
              (h.Begins({kNo, kSi, kSmallYa}) || h.Begins({kMo, kSi, kSmallYa}))) {
     s -= 10;
-  } else if ((h.a[35] & 0x40) && h.infl > 1 && h.len > 5 && h.BeginsAfterInfl({kN, kTa, kDakuten})) {
+  } else if ((h.Pos().VerbClass() & 0x40) && h.infl > 1 && h.len > 5 &&
+             h.BeginsAfterInfl({kN, kTa, kDakuten})) {
     s -= 10;
-  } else if ((h.a[35] & 0x80) && na >= 2 && h.BeginsAfterInfl({kSmallTu, kKa})) {
+  } else if ((h.Pos().VerbClass() & 0x80) && na >= 2 && h.BeginsAfterInfl({kSmallTu, kKa})) {
     s -= 8;
-  } else if ((h.a[35] & 0xC0) && na > 0 && (h.a[39] & 0x04) && h.y[h.infl] == kSi) {
+  } else if ((h.Pos().VerbClass() & 0xC0) && na > 0 && (h.Pos().Form() & 0x04) && h.y[h.infl] == kSi) {
     s = 0;
   } else if (h.Verb() && h.len > 4 && h.Begins({kHa, kMa, kRu, kTe, kDakuten})) {
     s -= 10;
@@ -286,14 +291,15 @@ void GroupF(CAnalysis& an, short hset, short i, const Side& m, const Side& h, sh
 
 void GroupG(const Side& m, const Side& h, short& s) {
   const auto iAtStem = [](const Side& x, const Side& h) {
-    return (h.a[35] & 0x80) && h.a[37] == 0x10 && (h.a[39] & 0x40) && x.At(x.stem) == kI;
+    return (h.Pos().VerbClass() & 0x80) && h.Pos().Row1() == 0x10 && (h.Pos().Form() & 0x40) &&
+           x.At(x.stem) == kI;
   };
   if (iAtStem(h, h)) s = 0;
   if (iAtStem(m, m)) s = 0;
-  if ((h.a[35] & 0x80) && h.len > 3 && h.infl == 3 &&
+  if ((h.Pos().VerbClass() & 0x80) && h.len > 3 && h.infl == 3 &&
       (h.Begins({kMo, kRa, kI}) || h.Begins({kMo, kYa, kI}) || h.Begins({kKu, kRa, kI})))
     s = 0;
-  if ((m.a[35] & 0x80) && m.len > 4 && m.infl == 4 && m.Begins({kNa, kKa, kDakuten, kI})) s = 0;
+  if ((m.Pos().VerbClass() & 0x80) && m.len > 4 && m.infl == 4 && m.Begins({kNa, kKa, kDakuten, kI})) s = 0;
   if ((h.v[13] & 0x80) && h.len > 2 && h.Begins({kI, kKe, kN}) && (m.Verb() || m.Adjective()) &&
       m.len > 2 && m.Ends({kTo, kKo}))
     s += 5;
@@ -302,20 +308,20 @@ void GroupG(const Side& m, const Side& h, short& s) {
 void GroupH(const Side& m, const Side& h, short& s) {
   if (ContentLike(h) && h.EndsAfterInflWith(kKe)) {
     s = -5;
-  } else if (h.a[35] & 0x80) {
-    if ((h.a[37] & 0x10) && h.infl > 2 &&
+  } else if (h.Pos().VerbClass() & 0x80) {
+    if ((h.Pos().Row1() & 0x10) && h.infl > 2 &&
         (h.Begins({kNo, kSi, kSmallYa}) || h.Begins({kMo, kSi, kSmallYa})))
       s -= 10;
     else if (h.AfterInfl() > 2 && h.BeginsAfterInfl({kTa, kDakuten, kSmallTu}))
       s -= 10;
   }
   if ((h.v[15] & 0x02) && h.len > 1 && h.Begins({kNa, kI}) && m.Adjective() && m.len > 1 &&
-      (m.a[39] & 0x30) && m.Ends({kI}))
+      (m.Pos().Form() & 0x30) && m.Ends({kI}))
     s += 10;
   if ((h.v[15] & 0x40) && h.len > 3 && h.Begins({kNi, kSe, kNi, kSmallYa})) s -= 5;
   if (m.Verb() && h.len > 3 && h.Begins({kA, kI, kKe, kN})) s -= 2;
   if ((h.v[14] & 0x7C) && h.len > 2 && h.Begins({kTe, kDakuten, kSu}) && m.Verb() && m.len > 4 &&
-      m.AfterInfl() > 2 && (m.a[39] & 0x40) && m.BeginsAfterInfl({kTi, kSmallYu, kU}))
+      m.AfterInfl() > 2 && (m.Pos().Form() & 0x40) && m.BeginsAfterInfl({kTi, kSmallYu, kU}))
     s -= 10;
   if (m.Verb() && m.AfterInfl() > 0 && h.len > 2 && h.Begins({kI, kKa, kN})) {
     if (m.Ends({kRa})) s += 5;
@@ -327,7 +333,7 @@ void GroupH(const Side& m, const Side& h, short& s) {
   if (h.Adjective() && h.len >= 5 && h.infl == 1 && h.Begins({kYo, kU, kNi, kNa})) s -= 5;
   if (TiAfterInfl(h)) s = 0;
   if (TiAfterInfl(m)) s = 0;
-  if ((m.a[35] & 0x30) && m.AfterInfl() > 2 && m.BeginsAfterInfl({kN, kSa, kI})) s -= 15;
+  if ((m.Pos().VerbClass() & 0x30) && m.AfterInfl() > 2 && m.BeginsAfterInfl({kN, kSa, kI})) s -= 15;
   if (m.Verb() && m.AfterInfl() > 0 && m.Ends({kTe}) && h.len >= 2 && (h.v[14] & 0x10) &&
       h.Begins({kTu, kKa}))
     s += 20;
@@ -396,7 +402,7 @@ short CAnalysis::SepSelGentenHanasi(short set, short i) {
       return 1;
     if (x.AfterInfl() > 3 && x.Ends({kTi, kSmallYu, kU})) return 1;
   } else if (style == 0x1020) {
-    if ((x.a[35] & 0xC0) && x.infl >= 2 && x.AfterInfl() >= 5 &&
+    if ((x.Pos().VerbClass() & 0xC0) && x.infl >= 2 && x.AfterInfl() >= 5 &&
         x.BeginsAfterInfl({kTa, kDakuten, kKe, kTo, kDakuten}))
       return 1;
   }

@@ -13,6 +13,7 @@
 #include "ce/naka/sep_symbols.h"
 #include "ce/naka/session_link.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 using namespace yomi;
 
@@ -137,7 +138,8 @@ short CAnalysis::SepIsKomagireException() {
   }
   const HTBL2& e = ce.KAI_WordInfo[last];
   const int units = ce.KaiHyokiLen / 2;
-  if (e.FuzoYomiLen == 0 && (e.HinsiInfo[7] & 0x0F) == 1 && e.HinsiInfo[13] == 0x40 && units > 0 &&
+  if (e.FuzoYomiLen == 0 && HinsiView(e.HinsiInfo).AutoKind() == hinbit::kAutoSegmentation &&
+      HinsiView(e.HinsiInfo).NounClass() == hinbit::kSahenNoun && units > 0 &&
       ce.KAI_MentionString != nullptr) {
     WCHAR unit = 0;
     std::memcpy(&unit, ce.KAI_MentionString + 2 * (units - 1), sizeof unit);
@@ -151,8 +153,9 @@ short CAnalysis::SepIsKomagirePromote() {
   const short last = LastKakuClause();
   if (last >= 0) {
     const HTBL2& e = ce.KAI_WordInfo[last];
-    const int cls = e.HinsiInfo[7] & 0x0F;
-    if (e.FuzoYomiLen == 0 && e.TangoNo == 0 && (cls == 4 || cls == 5)) return 1;
+    const int cls = HinsiView(e.HinsiInfo).AutoKind();
+    const bool afterConversion = cls == hinbit::kAutoAlphabet || cls == hinbit::kAutoKatakana;
+    if (e.FuzoYomiLen == 0 && e.TangoNo == 0 && afterConversion) return 1;
   }
   return ce.pKanaString != nullptr && ce.pKanaString[0] == kWo ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "ce/naka/cat_tng.h"
 #include "ce/naka/except_manager.h"
 #include "ce/naka/recover.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -527,10 +528,10 @@ void CAnalysis::sepainit(short kind, unsigned char dep, unsigned char cls) {
       ParaInit(0);
       m_pKhTbl[0].byState = KHSTATE_COMPLETE;
       m_pKhTbl[0].byKind = 0x80;
-      m_pKhTbl[0].abyHinsi[13] = 0x80;
+      HinsiView(m_pKhTbl[0].abyHinsi).NounClass() = 0x80;
       m_pKhTbl[1].byState = KHSTATE_COMPLETE;
       m_pKhTbl[1].byKind = 0x80;
-      m_pKhTbl[1].abyHinsi[13] = 0x40;
+      HinsiView(m_pKhTbl[1].abyHinsi).NounClass() = 0x40;
       m_nParaStep = 1;
       break;
     default:

@@ -12,6 +12,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cat_tng.h"
+#include "common/hinsi_view.h"
 #include "common/text_units.h"
 
 namespace {
@@ -123,7 +124,7 @@ short CAnalysis::SepOutSettogo(short set, short i, short kind) {
     m_nKnblst[0] = keepStart;
     length = ans->bySuusiLen;
     out.Kakari = kCounterKakari;
-    out.HinsiInfo[13] = kCounterClass;
+    HinsiView(out.HinsiInfo).NounClass() = kCounterClass;
     out.Route = kCounterRoute;
     if (found) {
       out.TangoNo = m_dwWordInfo & kTangoOutMask;

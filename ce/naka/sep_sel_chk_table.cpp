@@ -12,6 +12,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_sel_tables.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ short CAnalysis::SepSelRefTable(const unsigned char* table, short set, short i, 
 int CAnalysis::IsExistSameHinsi(const unsigned char* vec1, const unsigned char* vec2,
                                 unsigned char flags) {
   if (vec1 == nullptr || vec2 == nullptr) return 0;
-  if ((flags & 0x01) && vec1[13] >= 64 && vec2[13] >= 64) return 1;
+  if ((flags & 0x01) && HinsiView(vec1).NounClass() >= 64 && HinsiView(vec2).NounClass() >= 64) return 1;
   for (int b = 13; b <= 16; ++b) {
     if (vec1[b] & vec2[b]) return 1;
   }

@@ -13,6 +13,7 @@
 #include "ce/naka/sep_spd_tables.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -368,8 +369,8 @@ short CAnalysis::IsTatinaoriRestrict(const short* score, short fallback) {
   if (attr != nullptr && (attr[o] & 0x10)) return 0;
   if ((o > 0 && IsKuten(m_pYomi[o - 1])) || IsRestartStop(m_pYomi[o])) return 0;
   if (fallback > 0 && GetYomiLen(ANS_B, fallback) > 0 && hasRow(fallback) &&
-      (GetAns(ANS_B, fallback)->abyHinsi[13] & 0x20) &&
-      (GetAns(ANS_ROW, fallback)->abyHinsi[13] & 0x04))
+      (HinsiView(GetAns(ANS_B, fallback)->abyHinsi).NounClass() & hinbit::kNumeral) &&
+      (HinsiView(GetAns(ANS_ROW, fallback)->abyHinsi).NounClass() & hinbit::kCounter))
     return fallback;
   const int d = GetYomiPos(ANS_ROW, 0) - front;
   const unsigned char* r = m_pYomi + front;
@@ -391,7 +392,7 @@ short CAnalysis::IsTatinaoriRestrict(const short* score, short fallback) {
         return m_pEngine->PreKakuKakari == 2 ? 1 : 0;
       case kHa: {
         const CKohoCommon* b = GetAns(ANS_B, 0);
-        return b->realln - b->byGobiEnd == 1 && (b->abyHinsi[13] & (0xCC | 0x20)) ? 0 : 1;
+        return b->realln - b->byGobiEnd == 1 && (HinsiView(b->abyHinsi).NounClass() & (0xCC | 0x20)) ? 0 : 1;
       }
       default:
         return 0;

@@ -15,6 +15,7 @@
 #include "ce/naka/cat_tng.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ const KHSUB* CAnalysis::SepSftSelectKohoB(short slot, const KHSUB* row) {
   if (y == nullptr) return nullptr;
   for (short k = 0; k < kKohoBCount; ++k) {
     const KHSUB* c = static_cast<const KHSUB*>(GetKoho(ANS_B, slot, k));
-    if (c == nullptr || c->bySettouCode != 0 || !(c->abyHinsi[13] & 0xCC) ||
+    if (c == nullptr || c->bySettouCode != 0 || !(HinsiView(c->abyHinsi).NounClass() & 0xCC) ||
         c->realln == c->byStemEnd)
       continue;
     if (CatChkYomiAgnJosi(y + c->byStemEnd, static_cast<short>(c->realln - c->byStemEnd)) != 0)
@@ -356,10 +357,12 @@ const KHSUB* CAnalysis::SepSftGetCatKoho(short set, short i, short from) {
   };
   if (const KHSUB* c = find([&](const KHSUB& k) { return k.wRowNo == held.wRowNo; })) return c;
   if (const KHSUB* c = find([&](const KHSUB& k) {
-        return (k.abyHinsi[13] & 0x40) && (held.abyHinsi[15] & 0x20) && sameWord(k);
+        return (HinsiView(k.abyHinsi).NounClass() & hinbit::kSahenNoun) &&
+               (HinsiView(held.abyHinsi).VerbClass() & hinbit::kSahenVerb) && sameWord(k);
       }))
     return c;
   return find([&](const KHSUB& k) {
-    return (k.abyHinsi[15] & 0x20) && (cat->pTng->abyHin[13] & 0x40) && sameWord(k);
+    return (HinsiView(k.abyHinsi).VerbClass() & hinbit::kSahenVerb) &&
+           (HinsiView(cat->pTng->abyHin).NounClass() & hinbit::kSahenNoun) && sameWord(k);
   });
 }

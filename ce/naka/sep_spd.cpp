@@ -54,8 +54,10 @@ bool ContinuesCode(unsigned char c) {
 
 bool HasPrefix(const Clause& c) { return c.exists() && c.ans->bySettouCode != 0; }
 
-// Byte n of the record itself (not of its part-of-speech bytes).
-BYTE RecordByte(const Clause& c, int n) { return c.exists() ? c.ans->Bytes()[n] : 0; }
+// The record's reading end of its k-th last ancillary word, and how many
+// ancillary words it has; 0 where the clause does not exist.
+BYTE FuzoEnd(const Clause& c, int k) { return c.exists() ? c.ans->abyFuzoEnd[k] : 0; }
+BYTE FuzoCount(const Clause& c) { return c.exists() ? c.ans->byFuzoCnt : 0; }
 
 // A clause with its start also where it has no answer, so that the rules
 // can read the reading there.
@@ -215,7 +217,7 @@ short CAnalysis::SepSpdUra2Chk(short route) {
   if ((A.h[0] & 0x07) || (B.h[0] & 0x07)) return 10;
   if (GetTangoHyokiLen(ANS_B, first) == 3 && (GetTangoHyokiLen(ANS_B, second) != 2 || f != B.S))
     return 10;
-  if (HasPrefix(A) || (RecordByte(A, 12) != 0 && RecordByte(B, 11) != 0)) return 10;
+  if (HasPrefix(A) || (FuzoEnd(A, 2) != 0 && FuzoEnd(B, 1) != 0)) return 10;
   if (A.exists() && A.L == A.S + 2 && At(B, A.S, "ﾆﾃ")) return 10;
   if (B.exists() && f - B.S == 1 && (B.h[15] & 0x20)) return 10;
   if (f > 1) {
@@ -325,13 +327,13 @@ short CAnalysis::SepSpdCheck(short path, short first) {
   // 6.
   if (u == 8) {
     if (!((V[13] > 63 || (V[13] & 0x20)) && hl > 1)) return 0;
-    if (RecordByte(Q, 10) == 0) {
+    if (FuzoEnd(Q, 0) == 0) {
       if (((Q.h[13] & 0x80) || (Q.h[14] & 0x02)) && At(T, -1, "ﾅ") && At(T, 0, "ｻｿｳ")) return 0;
       const bool no = ((Q.h[14] & 0x40) && s > 3 && At(T, -1, "ﾉ")) ||
                       ((Q.h[14] & 0x02) && r - 1 == s && At(T, -1, "ﾅ"));
       return start >= front && !no ? 1 : 0;
     }
-    if (RecordByte(Q, 11) == 0) {
+    if (FuzoEnd(Q, 1) == 0) {
       if (In(T.at(-1), "ｲﾙ") || (At(T, -1, "ﾉ") && At(T, 0, "ｳ")) || At(T, 0, "ﾋﾞ") ||
           At(T, 0, "ﾘｺ"))
         return 0;
@@ -340,7 +342,7 @@ short CAnalysis::SepSpdCheck(short path, short first) {
     return 0;
   }
   // 7.
-  if (u == 2 || (u == 3 && RecordByte(Q, 11) == 0)) {
+  if (u == 2 || (u == 3 && FuzoEnd(Q, 1) == 0)) {
     const bool all = T.L > 2 &&
                      ((V[15] & (0x80 | 0x40 | 0x03)) || (V[16] & 0x03) || (V[14] & 0x02)) &&
                      !(T.S == 1 && At(T, 0, "ｷ")) && !(u == 3 && At(T, -1, "ﾍ")) &&
@@ -356,7 +358,7 @@ short CAnalysis::SepSpdCheck(short path, short first) {
       return 0;
     if ((Q.h[14] & 0x80) && s == 4 && At(T, -1, "ｶ")) return 0;
     if (u == 2) {
-      if (At(T, -2, "ﾉﾆ") && RecordByte(Q, 8) > 1) return 0;
+      if (At(T, -2, "ﾉﾆ") && FuzoCount(Q) > 1) return 0;
       if (At(T, -1, "ﾆ") && At(T, 0, "ｶｲ")) return 0;
       if (r - s > 2 && At(Q, s, "ｶﾞ")) return 0;
     }

@@ -20,6 +20,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/koho_text.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 #include "platform/ucs_width.h"
 
 namespace {
@@ -339,7 +340,7 @@ short CAnalysis::SepUniExchgZnhnHyoki(const unsigned char* yomi, short yomiLen, 
 
   // Stage 2: with learning, unless the word keeps its own form; that form
   // is then the stage-1 one, also for the checks below.
-  const bool ownForm = (hinsi[14] & 0x08) && tangoAttr == 0x46;
+  const bool ownForm = (HinsiView(hinsi).OtherClass() & hinbit::kSingleKanji) && tangoAttr == 0x46;
   WCHAR n2[kHyokiUnits] = {};
   short len2 = len1;
   bool dictionary = true;

@@ -6,6 +6,7 @@
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ void CSiji::SetTotenPos(short first, short last) {
       continue;
     }
     const HTBL2* w = GetWordInfo(i, 0);
-    const bool noun = w != nullptr && w->HinsiInfo[13] != 0;
+    const bool noun = w != nullptr && HinsiView(w->HinsiInfo).NounClass() != 0;
     bool point = false;
     if (anc.nLen == 0 && following != nullptr && Equals(stem, u"以上") && i - 1 >= first) {
       // …である以上、

@@ -9,6 +9,7 @@
 
 #include "ce/naka/tango_inf.h"
 #include "common/bun_data.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 #include "common/win_type.h"
 
@@ -84,7 +85,10 @@ struct CBunsetuData {
   void SetData(const CPUChar& reading, const CPUChar& attributes, const CPUChar& notation,
                const HTBL2& word);
   // The word is noun-like.
-  bool IsTaigen() const { return aucHinsi[13] != 0 || (aucHinsi[15] & 0x20) != 0; }
+  bool IsTaigen() const {
+    return HinsiView(aucHinsi).NounClass() != 0 ||
+           (HinsiView(aucHinsi).VerbClass() & hinbit::kSahenVerb) != 0;
+  }
 };
 
 // A circular byte store whose strings never wrap: a string that would

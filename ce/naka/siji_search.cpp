@@ -10,6 +10,7 @@
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ short CSiji::GetKkrSyoForMeisiKeitai(short d) {
   if (!(a.m_aBunInfo[d].byKakari & 0x44)) return -1;
   if (e > 0) {
     const HTBL2* w = GetWordInfo(static_cast<short>(e - 1), 0);
-    if (w == nullptr || (w->HinsiInfo[13] & 4)) return -1;
+    if (w == nullptr || (HinsiView(w->HinsiInfo).NounClass() & hinbit::kCounter)) return -1;
     IMI_INF imi;
     imi.dwLen = std::min<DWORD>(w->TangoFlag, sizeof imi.abyImi);
     std::memcpy(imi.abyImi, w->TangoExt, imi.dwLen);
@@ -226,7 +227,7 @@ int CSiji::MatchSenkousiForRentaiKeitai(const CRingShort& from, const CRingShort
   for (short k = 0; k < 2; ++k) {
     m_sKohoNo = k;
     const HTBL2* w = GetWordInfo(m_sUkePos, k);
-    if (w == nullptr || w->FuzoYomiLen == 0xFF || w->HinsiInfo[13] == 0) continue;
+    if (w == nullptr || w->FuzoYomiLen == 0xFF || HinsiView(w->HinsiInfo).NounClass() == 0) continue;
     BYTE pos[HINSI_TBL_SIZE];
     std::memcpy(pos, w->HinsiInfo, sizeof pos);
     CPUChar ukeStem;

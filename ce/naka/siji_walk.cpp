@@ -7,6 +7,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int CRingBunsetuBuf::IsTaigenDome(const CRingShort& p) const {
 int CRingBunsetuBuf::GetSenkousiPoint(const CRingShort& p) const {
   const CBunsetuData& c = m_aBunsetu[p.m_s];
   if (c.dwWordId & kNeverAntecedent) return -1;
-  if (c.aucHinsi[15] & 0x20) return 1;
+  if (HinsiView(c.aucHinsi).VerbClass() & hinbit::kSahenVerb) return 1;
   if (c.byKakariKind == 7) return 3;
   int n = c.byYomiLen - c.byJiYomiLen;
   const unsigned char* s = c.pucYomi != nullptr ? c.pucYomi + c.byJiYomiLen : nullptr;

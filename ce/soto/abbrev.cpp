@@ -12,6 +12,7 @@
 #include "ce/header/pre_kaku.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/cmanager.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 
 namespace {
@@ -367,8 +368,8 @@ void CAbbrev::updateAddressDeriveMode(int count, const WCHAR* notation, const HT
   if (notation == nullptr || info == nullptr) return;
   const WCHAR* text = notation + m_nSuffixMentionLen;
   const int length = info->WordHyoLen / 2 - m_nSuffixMentionLen;
-  if (count != 1 || !m_nFwdMatchFlag || !(info->HinsiInfo[12] & 0x10) || length < 1 ||
-      text[0] == 0x682A)
+  if (count != 1 || !m_nFwdMatchFlag || !(HinsiView(info->HinsiInfo).ProperKind() & hinbit::kPlaceName) ||
+      length < 1 || text[0] == 0x682A)
     return;
   if (IsZipHyoki(text, length, 0)) return;
   m_nAddressMode = GetPrefectureLen(text, static_cast<short>(length)) > 0 ? 1 : 2;

@@ -14,6 +14,7 @@
 #include "ce/decision_history.h"
 #include "ce/header/pre_kaku.h"
 #include "ce/soto/abbrev.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 #include "platform/ucs_width.h"
 
@@ -359,7 +360,7 @@ int CAbbrev::isKatakanaAbbrevKoho(const tag_S_SEARCHRESULT* r) {
   WCHAR notation[2 * kMaxHyoki + 1] = {};
   HTBL2 info;
   if (getAbbrevKoho(r->nHistory, r->nPosition, n, r->nExtraKana, notation, &info) != n) return 0;
-  if (!(info.HinsiInfo[13] & 0x40)) return 0;
+  if (!(HinsiView(info.HinsiInfo).NounClass() & hinbit::kSahenNoun)) return 0;
   bool katakana = false;
   bool hiragana = false;
   int read = 0;

@@ -25,9 +25,10 @@
 #include "ce/soto/associate_search.h"
 #include "ce/soto/cmanager.h"
 #include "common/dic_request.h"
+#include "common/hinsi_view.h"
 #include "common/minor_hinsi.h"
-#include "modules/api/association_engine.h"
 #include "common/text_units.h"
+#include "modules/api/association_engine.h"
 #include "platform/cm_conf.h"
 #include "platform/itaiji.h"
 #include "platform/mstring.h"
@@ -157,7 +158,8 @@ int CManager::GetAssociate(int fetch, int* span) {
     }
     const HTBL2& word = ce->WordInfo[last];
     const BYTE b7 = static_cast<BYTE>(word.TangoNo >> 24);
-    const BYTE b14 = word.HinsiInfo[6], b15 = word.HinsiInfo[7], b17 = word.HinsiInfo[9];
+    const BYTE b14 = HinsiView(word.HinsiInfo).Attr2(), b15 = HinsiView(word.HinsiInfo).Origin(),
+               b17 = word.HinsiInfo[9];
     if (word.AssocIdx != 0 || ((b17 & 0x08) && !(b14 & 0x08) && (b15 & 0x0F) != 4) ||
         (b7 & 0x01)) {
       return 2;

@@ -282,8 +282,8 @@ void CManager::SetGakuInfo(short next) {
         m_kohoCurrent < ce->KohoCount && ce->KohoCount > 0) {
       BunGakuSameChk();
       const HTBL& chosen = ce->KohoTable[m_kohoCurrent];
-      const int kind = chosen.HinsiInfo[7] & 0x0F;
-      if (chosen.TangoNo == kSpecialKoho && kind >= 4 && kind <= 6) {
+      const int kind = HinsiView(chosen.HinsiInfo).AutoKind();
+      if (chosen.TangoNo == kSpecialKoho && kind >= hinbit::kAutoAlphabet && kind <= hinbit::kAutoHiragana) {
         bits |= kGakuSpecial;
       } else {
         bits |= kGakuChosen;

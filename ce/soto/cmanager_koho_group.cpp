@@ -17,6 +17,7 @@
 #include "ce/koho_group_list.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -30,8 +31,8 @@ constexpr int kClauseUnits = 100;
 // (the kinds of a notation changed after conversion).
 int VariantNibble(const HTBL& e) {
   if (e.TangoNo != kVariantWord) return 0;
-  const int nibble = e.HinsiInfo[7] & 0x0F;
-  return nibble >= 4 && nibble <= 6 ? nibble : 0;
+  const int nibble = HinsiView(e.HinsiInfo).AutoKind();
+  return nibble >= hinbit::kAutoAlphabet && nibble <= hinbit::kAutoHiragana ? nibble : 0;
 }
 
 // The usage-example display state after the on (column 0) and the off
@@ -76,8 +77,9 @@ int CManager::isSameKohoGroup(int a, int b) {
     return KohoUnit(i, false) < 0x7F ? 3 : 2;
   };
   if (ea.FuzoYomiLen != eb.FuzoYomiLen) return 0;
-  if ((ea.HinsiInfo[1] & 0x10) != (eb.HinsiInfo[1] & 0x10)) return 0;
-  if ((ea.HinsiInfo[1] & 0x10) && ea.HinsiInfo[2] != eb.HinsiInfo[2]) return 0;
+  const CHinsiConstView pa(ea.HinsiInfo), pb(eb.HinsiInfo);
+  if ((pa.Address1() & 0x10) != (pb.Address1() & 0x10)) return 0;
+  if ((pa.Address1() & 0x10) && pa.Address2() != pb.Address2()) return 0;
   return variantClass(a) == variantClass(b) ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/cmanager.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ void CManager::ReCnvCandProc(short len, unsigned char* reading, short hyokiLen, 
   if (m_wndRequest != kNoWindow && ReadingReady() && ce->CurBunsetuNum > 0) {
     const HTBL2& w = ce->pWordInfo[0];
     const bool shift = (IsCatEffectBunsetu(0) == 0 && !ce->bDocFeedAddMode) ||
-                       ((w.HinsiInfo[12] & 0xE0) && (w.HinsiInfo[13] & 0x80));
+                       ((HinsiView(w.HinsiInfo).ProperKind() & 0xE0) &&
+                        (HinsiView(w.HinsiInfo).NounClass() & hinbit::kNoun));
     if (m_kohoCount > 0 && shift && units > 0) {
       for (short i = 0; i < m_kohoCount; ++i) {
         if (KohoBeginsNotation(i, notation, units, false, nullptr)) {

@@ -22,6 +22,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "common/hinsi_view.h"
 #include "platform/core/ucs_unity.h"
 
 namespace {
@@ -129,7 +130,7 @@ void CManager::TanDelChkStart() {
   if (extra != 0) word |= kTangoExtra;
   // Byte 14 of the entry (its part-of-speech table) tells words whose
   // word number carries source bits.
-  const BYTE kind = info.HinsiInfo[6];
+  const BYTE kind = HinsiView(info.HinsiInfo).Attr2();
   bool dictionary;
   if ((kind & 0x10) && (kind & 0x08)) {
     dictionary = (word & kTangoUserBits) == 0;

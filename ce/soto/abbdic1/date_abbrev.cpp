@@ -11,6 +11,7 @@
 #include "ce/qbtime_format.h"
 #include "ce/qbtime_yomi.h"
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
+#include "common/hinsi_view.h"
 #include "common/varaz_commondata.h"
 #include "platform/mstring.h"
 #include "platform/ucs_width.h"
@@ -100,7 +101,7 @@ int CDicAutoAbbrev::AddDateKoho(qbtime::TimeEx_tag& time, DWORD code, int index,
     k.info.WordHyoLen = static_cast<BYTE>(2 * (m_nSuffixMentionLen + notation.size()));
     k.info.FuzoYomiLen = 0;
     k.info.TangoNo = kDateWordBase + static_cast<DWORD>(index);
-    k.info.HinsiInfo[13] = 0x80;
+    HinsiView(k.info.HinsiInfo).NounClass() = 0x80;
     k.info.Route = 0x80;
     k.info.EnchoLen = 0;
     k.info.Kakari = 0;

@@ -15,6 +15,7 @@
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
 #include "common/ce_decdata.h"
+#include "common/hinsi_view.h"
 #include "platform/core/quib_dic.h"
 #include "platform/mstring.h"
 
@@ -196,7 +197,7 @@ int CDicAutoAbbrev::optimizeForwardMatchFirst(const unsigned char* reading, int 
   CAddrDerive derive(m_pEngine, CAddrDerive::ENFORCE_SETTING);
   const int sm = m_nSuffixMentionLen;
   WCHAR* text = notation + sm;
-  info->HinsiInfo[12] = 0x10;
+  HinsiView(info->HinsiInfo).ProperKind() = 0x10;
   const int length = info->WordHyoLen / 2 - sm;
   if (!derive.CheckDeriveAddress(text, static_cast<short>(length), info->TangoNo, info->HinsiInfo,
                                  nullptr, 0, false))
@@ -440,7 +441,7 @@ int CDicAutoAbbrev::GetAutoDecisionData(const unsigned char* reading, int n,
         HTBL2& w = d->CEWordInfoTbl[k];
         w.clear();
         w.WordHyoLen = static_cast<BYTE>(2 * ((*mentionStops)[k + 1] - (*mentionStops)[k]));
-        w.HinsiInfo[13] = 0x80;
+        HinsiView(w.HinsiInfo).NounClass() = 0x80;
         w.TangoNo = kZipWord;
       }
     }

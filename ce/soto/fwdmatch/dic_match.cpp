@@ -8,9 +8,10 @@
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
-#include "platform/core/mv_sjis.h"
 #include "common/text_units.h"
+#include "platform/core/mv_sjis.h"
 
 namespace {
 
@@ -240,9 +241,9 @@ int CDicMatch::GetWordInfo(int i, HTBL2* info) {
   info->WordHyoLen = static_cast<BYTE>(2 * r->GetHyokiLen());
   info->TangoNo = kWordIdBase + static_cast<DWORD>(m_nDicKind) + static_cast<DWORD>(i);
   if (r->GetHinsiNo() == 5)
-    info->HinsiInfo[12] = 0x10;
+    HinsiView(info->HinsiInfo).ProperKind() = 0x10;
   else
-    info->HinsiInfo[13] = 0x80;
+    HinsiView(info->HinsiInfo).NounClass() = 0x80;
   info->Route = 0x80;
   return 1;
 }
