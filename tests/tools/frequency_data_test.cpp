@@ -159,6 +159,9 @@ const Unit kUnits[] = {
     // Words in kanji the lexicon lacks: a word, one of the model's rarest
     // units, and a single kanji.
     {"ふゆうそう/富裕層", -5.0},   {"あいえ/会入会", -5.8}, {"ぼく/僕", -3.0},
+    // Units in kanji and kana: a noun, and pieces of phrases and stems.
+    {"かいねこ/飼い猫", -5.0},     {"かつどん/カツ丼", -5.0}, {"しなお/し直", -5.0},
+    {"しかたな/仕方な", -5.0},     {"えきー/駅ー", -5.0},
     // Katakana units of native readings: one the hiragana units の + とき
     // outweigh, one whose hiragana units (の, り) come far less often.
     {"のとき/ノトキ", -5.8},       {"の/の", -1.0},         {"とき/とき", -3.0},
@@ -871,6 +874,11 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
       {u"ぶらうざ", u"部等座", false},            // not katakana
       {u"しょうねん", u"少年", false},
       {u"ふゆうそう", u"富裕層", true},           // the model, in kanji
+      {u"かいねこ", u"飼い猫", true},             // kanji with kana
+      {u"かつどん", u"カツ丼", true},
+      {u"しなお", u"し直", false},                // begins with a stem's kana
+      {u"しかたな", u"仕方な", false},            // ends in a particle's kana
+      {u"えきー", u"駅ー", false},                // stretched in speech
       {u"へんじ", u"返事", true},                 // the lexicon has it with お only
       {u"あいえ", u"会入会", false},              // as rare as the model's units come
       {u"ぼく", u"僕", false},                    // one kanji
@@ -891,7 +899,7 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   EXPECT_EQ(3u, report_.newWordsByOrigin["libkkc-data"]);
   EXPECT_EQ(1u, report_.newWordsInHiraganaUnits);
   EXPECT_EQ(1u, report_.newWordsByOrigin["corpus compounds"]);
-  EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data kanji words"]);
+  EXPECT_EQ(4u, report_.newWordsByOrigin["libkkc-data kanji words"]);
 }
 
 // skkdic's plain entries in kanji (or kanji and katakana) become common

@@ -13,6 +13,15 @@ bool IsKana(char16_t c) {
   return (c >= u'ぁ' && c <= u'ゖ') || (c >= u'ァ' && c <= u'ヺ') || c == u'ー';
 }
 
+// A unit that begins or ends in hiragana is a piece of a phrase or a
+// predicate's stem (し直, 仕方な, 消し), and one that ends in a long-vowel
+// mark a word stretched in speech (駅ー): a noun of kanji and kana begins
+// and ends with a kanji or a katakana letter.
+bool KanjiOrKatakanaAtBothEnds(const std::u16string& s) {
+  auto edge = [](char16_t c) { return IsKanji(c) || (c >= u'ァ' && c <= u'ヺ'); };
+  return !s.empty() && edge(s.front()) && edge(s.back());
+}
+
 std::u16string Katakana(const std::u16string& kana) {
   std::u16string out;
   for (char16_t c : kana) out += FoldToKatakana(c);
@@ -65,8 +74,10 @@ bool Vocabulary::AddKanjiWord(const std::string& reading, const std::string& not
                               const std::string& origin) {
   std::u16string r, n;
   if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) return false;
-  if (n.size() < kMinKanjiWordLength || !std::all_of(n.begin(), n.end(), IsKanji) ||
-      r.size() < n.size() || !std::all_of(r.begin(), r.end(), IsKana)) {
+  if (n.size() < kMinKanjiWordLength || std::none_of(n.begin(), n.end(), IsKanji) ||
+      !std::all_of(n.begin(), n.end(), [](char16_t c) { return IsKanji(c) || IsKana(c); }) ||
+      !KanjiOrKatakanaAtBothEnds(n) || r.size() < n.size() ||
+      !std::all_of(r.begin(), r.end(), IsKana)) {
     return false;
   }
   return Add(r, n, origin);

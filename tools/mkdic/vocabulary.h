@@ -6,9 +6,10 @@
 //     サプリメント);
 //   - compounds: runs of nouns that the corpus saw at least
 //     kMinCompoundCount times (設定ファイル, 演算子);
-//   - kanji words: words of libkkc-data's model written in kanji alone, of
-//     at least kMinKanjiWordLength characters and kMinKanjiWordLog10Prob
-//     (富裕層, 観測船): the model
+//   - kanji words: words of libkkc-data's model written in kanji, or in
+//     kanji with kana that begin and end with a kanji or katakana (飼い猫,
+//     カツ丼), of at least kMinKanjiWordLength characters and
+//     kMinKanjiWordLog10Prob (富裕層, 観測船): the model
 //     was trained on text cut into words, so its units are words people
 //     write, with a probability the usage cost comes from;
 //   - skkdic's words: entries of skkdic without annotation written in
