@@ -1,15 +1,17 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs
 # when any is missing. Quiet when everything is present.
 
-# The system dictionary is made from mecab-ipadic, libkkc-data (read with
-# libmarisa), juman-dic, canna, canna-shion and skkdic; the reference
+# The system dictionary is made from mecab-ipadic, NAIST-jdic
+# (mecab-naist-jdic-eucjp), libkkc-data (read with libmarisa), juman-dic,
+# canna, canna-shion and skkdic; the reference
 # dictionaries from edict; the kanji information from kanjidic; spelling
 # candidates come from hunspell with its American English dictionary; the
 # postal-code dictionary from skkdic-extra's list of Japan Post's codes,
 # whose addresses MeCab reads. The core's warm list is found by profiling
 # the core under valgrind's callgrind (tools/mkwarm).
 QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
-               mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
+               mecab-ipadic libmecab-dev mecab-ipadic-utf8 mecab-naist-jdic-eucjp libkkc-data
+               libmarisa-dev juman-dic
                canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
                fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic skkdic-extra mecab edict
                kanjidic libhunspell-dev hunspell-en-us clang-14 libclang-rt-14-dev
@@ -38,6 +40,10 @@ quib_ensure_packages() {
   echo "canna canna/run_cannaserver boolean false" | $sudo debconf-set-selections
   $sudo apt-get update -qq >/dev/null
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # NAIST-jdic is read as data only, but installing it makes it MeCab's
+  # default dictionary (EUC-JP, by its higher priority): the tools that run
+  # mecab without naming a dictionary keep mecab-ipadic's UTF-8 one.
+  $sudo update-alternatives --quiet --set mecab-dictionary /var/lib/mecab/dic/ipadic-utf8
 }
 
 # The release build's options (run.sh); test.sh builds the data generators

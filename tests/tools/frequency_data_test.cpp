@@ -162,6 +162,9 @@ const Unit kUnits[] = {
     // Units in kanji and kana: a noun, and pieces of phrases and stems.
     {"かいねこ/飼い猫", -5.0},     {"かつどん/カツ丼", -5.0}, {"しなお/し直", -5.0},
     {"しかたな/仕方な", -5.0},     {"えきー/駅ー", -5.0},
+    // Words of the lexicon supplement: rarer than the model's kanji words.
+    {"たいあたり/体当たり", -6.0}, {"まるい/まるい", -4.0}, {"がっぴ/月日", -6.0},
+    {"ごま/駒", -4.0},             {"せんねん/せん年", -4.0}, {"そん/ソン", -4.0},
     // Katakana units of native readings: one the hiragana units の + とき
     // outweigh, one whose hiragana units (の, り) come far less often.
     {"のとき/ノトキ", -5.8},       {"の/の", -1.0},         {"とき/とき", -3.0},
@@ -213,6 +216,27 @@ const char kCorpusStemWords[] =
 const char kCorpusCompounds[] =
     "せっていふぁいる\t設定ファイル\t5\n"
     "えんざんし\t演算子\t2\n";     // seen too seldom
+
+// The lexicon's classes by id, and the supplement's, numbered otherwise and
+// with a class the lexicon lacks.
+const char kLexiconIds[] =
+    "0 BOS/EOS,*,*,*,*,*,BOS/EOS\n1 名詞,一般,*,*,*,*,*\n2 名詞,サ変接続,*,*,*,*,*\n"
+    "3 名詞,固有名詞,人名,姓,*,*,*\n";
+const char kSupplementIds[] =
+    "0 BOS/EOS,*,*,*,*,*,BOS/EOS\n7 名詞,サ変接続,*,*,*,*,*\n8 名詞,一般,*,*,*,*,*\n"
+    "9 名詞,新種,*,*,*,*,*\n";
+// Its lines carry two fields of its own (spelling variants and structure).
+const char kSupplement[] =
+    "体当たり,7,7,3000,名詞,サ変接続,*,*,*,*,体当たり,タイアタリ,タイアタリ,体当り,\n"
+    "月日,8,8,3000,名詞,一般,*,*,*,*,月日,ガッピ,ガッピ,,\n"
+    "芝刈り,8,8,3000,名詞,一般,*,*,*,*,芝刈り,シバカリ,シバカリ,,\n"  // no usage known
+    "紙,7,7,3000,名詞,サ変接続,*,*,*,*,紙,カミ,カミ,,\n"            // the lexicon's
+    "まるい,8,8,3000,名詞,一般,*,*,*,*,まるい,マルイ,マルイ,,\n"    // hiragana
+    "せん年,8,8,3000,名詞,一般,*,*,*,*,せん年,センネン,センネン,,\n"  // begins in kana
+    "駒,8,8,3000,名詞,一般,*,*,*,*,駒,ゴマ,ゴマ,,\n"                  // one kanji
+    "ソン,8,8,3000,名詞,一般,*,*,*,*,ソン,ソン,ソン,,\n"              // katakana
+    "\",\",8,8,3000,記号,読点,*,*,*,*,\",\",\",\",\",\",,\n"       // a quoted symbol
+    "富裕層,9,9,3000,名詞,新種,*,*,*,*,富裕層,フユウソウ,フユウソウ,,\n";
 
 const char kJuman[] =
     "(名詞 (普通名詞 ((読み ぱーみっしょん)(見出し語 パーミッション)(意味情報 \"カテゴリ:抽象物\"))))\n"
@@ -317,7 +341,7 @@ void ExpectLowered(const DicModel& model, const LoweredCase (&cases)[N]) {
 class FrequencyData : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* folder : {"/ipadic", "/kkc", "/juman", "/juman/dic", "/canna"}) {
+    for (const char* folder : {"/ipadic", "/naist", "/kkc", "/juman", "/juman/dic", "/canna"}) {
       ASSERT_EQ(0, mkdir((dir_.path() + folder).c_str(), 0700));
     }
     WriteSources();
@@ -326,6 +350,7 @@ class FrequencyData : public testing::Test {
     options_.kkcModelDir = dir_.File("kkc");
     options_.corpusWordsPath = dir_.File("words.tsv");
     options_.corpusCompoundsPath = dir_.File("compounds.tsv");
+    options_.supplementDir = dir_.File("naist");
     options_.jumanDir = dir_.File("juman");
     options_.cannaDumpDir = dir_.File("canna");
   }
@@ -335,6 +360,14 @@ class FrequencyData : public testing::Test {
     ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kLexicon, &euc, &error)) << error;
     quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
     quibtest::WriteText(dir_.File("ipadic/matrix.def"), kMatrix);
+    for (const auto& [folder, ids] : {std::pair{"ipadic/", kLexiconIds}, {"naist/", kSupplementIds}}) {
+      ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", ids, &euc, &error)) << error;
+      for (const char* side : {"left-id.def", "right-id.def"}) {
+        quibtest::WriteText(dir_.File(std::string(folder) + side), euc);
+      }
+    }
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kSupplement, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("naist/naist-jdic.csv"), euc);
     WriteModel(dir_.File("kkc"));
     quibtest::WriteText(dir_.File("words.tsv"), std::string(kCorpusWords) + kCorpusStemWords);
     quibtest::WriteText(dir_.File("compounds.tsv"), kCorpusCompounds);
@@ -902,6 +935,34 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   EXPECT_EQ(4u, report_.newWordsByOrigin["libkkc-data kanji words"]);
 }
 
+// The supplement's words join in their own class where the model knows
+// them, whatever their probability; not those it does not know, nor
+// those the lexicon has in another class, nor kana spellings, words
+// beginning in kana, of one kanji or without one.
+TEST_F(FrequencyData, AddsTheSupplementsWordsTheModelAttestsInTheirClasses) {
+  Build();
+  const DicWord* suru = Word(built_.main, u"たいあたり", u"体当たり");
+  ASSERT_NE(nullptr, suru);
+  EXPECT_EQ(Word(built_.main, u"かみ", u"加味")->pos.code, suru->pos.code)
+      << "a noun that takes する, as the lexicon's 加味";
+  const DicWord* noun = Word(built_.main, u"がっぴ", u"月日");
+  ASSERT_NE(nullptr, noun);
+  EXPECT_EQ(pos_code::kNoun, noun->pos.code);
+  EXPECT_EQ(nullptr, Word(built_.main, u"しばかり", u"芝刈り")) << "no usage known";
+  EXPECT_EQ(nullptr, Word(built_.main, u"まるい", u"まるい")) << "a kana spelling";
+  EXPECT_EQ(nullptr, Word(built_.main, u"せんねん", u"せん年")) << "its first part in kana";
+  EXPECT_EQ(nullptr, Word(built_.main, u"ごま", u"駒")) << "one kanji";
+  EXPECT_EQ(nullptr, Word(built_.main, u"そん", u"ソン")) << "a native word in katakana";
+  const Words kami = Notations(built_.main, u"かみ");
+  EXPECT_EQ(1, std::count(kami.begin(), kami.end(), u"紙")) << "the lexicon's word stays one";
+  EXPECT_EQ(2u, report_.newWordsByOrigin["NAIST-jdic"]);
+  EXPECT_EQ(2u, report_.supplementLeftOut) << "the symbol and the class the lexicon lacks";
+
+  options_.supplementDir.clear();
+  Build();
+  EXPECT_EQ(nullptr, Word(built_.main, u"がっぴ", u"月日"));
+}
+
 // skkdic's plain entries in kanji (or kanji and katakana) become common
 // nouns of the rarest cost, unless short, annotated, or a particle before a
 // word of the lexicon, or spelling in kanji a suffix the lexicon has in kana.
@@ -1003,6 +1064,8 @@ TEST_F(FrequencyData, ASourceThatCannotBeReadStopsTheBuild) {
       {"the model", "kkc/data.1gram.index", "data.1gram.index"},
       {"the corpus tables", "words.tsv", "words.tsv:1: expected CLASS"},
       {"juman-dic", "juman/dic/ContentW.dic", "ContentW.dic:1: '(' never closed"},
+      {"NAIST-jdic", "naist/naist-jdic.csv", "naist-jdic.csv:1: not a lexicon line"},
+      {"NAIST-jdic's ids", "naist/left-id.def", "left-id.def: line 1: expected ID and CLASS"},
   };
   for (const Case& c : cases) {
     quibtest::WriteText(dir_.File(c.damaged), "(broken\n");

@@ -66,6 +66,7 @@ struct BuildReport {
   size_t corpusRows = 0;       // rows of the corpus tables taken
   std::map<std::string, size_t> newWordsByOrigin;  // words added, by source
   size_t newWordsKnown = 0;    // offered words the lexicon had already
+  size_t supplementLeftOut = 0;  // supplement entries of a class the lexicon lacks, quoted symbols
   size_t newWordsInHiraganaUnits = 0;  // model katakana units it writes in hiragana
   // Substitutes of the engine's replacement rows added: reading, notation,
   // row and the replacement row's key.

@@ -19,6 +19,7 @@
 #include "tools/mkdic/pairs.h"
 #include "tools/mkcontext/counter_codes.h"
 #include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/lexicon_supplement.h"
 #include "tools/mkdic/names.h"
 #include "tools/mkdic/vocabulary.h"
 #include "tools/mkdic/honorific.h"
@@ -44,6 +45,7 @@ constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 // The origin of skkdic's words in the report.
 constexpr char kSkkWordOrigin[] = "skkdic's words";
+constexpr char kSupplementOrigin[] = "NAIST-jdic";
 
 // `k` with its hiragana in katakana, the lexicon's spelling of readings.
 std::u16string Katakana(std::u16string k) {
@@ -586,6 +588,63 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words, const KkcBigramMod
     entry.surface = entry.base = w.notation;
     entry.reading = w.reading;
     AddNewLemma(entry, rowIndex, w.origin);
+  }
+}
+
+void FrontEnd::AddSupplementWords(
+    const std::vector<IpadicEntry>& entries,
+    const std::function<bool(const std::string&, const std::u16string&)>& attested) {
+  std::unordered_set<std::string> known;
+  for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  // The cost the lexicon gives the words of a class its corpus lacked: by
+  // far the commonest of the class.
+  std::map<uint16_t, std::map<int32_t, size_t>> costs;
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    if (!added_[i]) ++costs[candidates_[i].source][lexiconCosts_[i]];
+  }
+  std::map<uint16_t, int32_t> classCost;
+  for (const auto& [source, byCost] : costs) {
+    classCost[source] = std::max_element(byCost.begin(), byCost.end(), [](const auto& a,
+                                                                          const auto& b) {
+                          return a.second < b.second;
+                        })->first;
+  }
+  auto kanjiOrKatakana = [](char16_t c) { return IsKanji(c) || (c >= u'ァ' && c <= u'ヺ'); };
+  for (const IpadicEntry& entry : entries) {
+    // One kanji read alone is a homophone of many words and, under a
+    // reading it takes in compounds (駒 read ごま, 日 read じつ), a piece of
+    // many more; a notation that begins in hiragana spells a word's first
+    // part in kana (せん年, り上); and one wholly in katakana is mostly a
+    // native word so spelt (ソン, エト), while the loanwords come from the
+    // sources of katakana words.
+    if (!entry.IsLemma() || entry.surface.size() < kMinKanjiWordLength ||
+        !kanjiOrKatakana(entry.surface.front()) ||
+        std::none_of(entry.surface.begin(), entry.surface.end(), IsKanji)) {
+      continue;
+    }
+    const int rowIndex = map_->IndexOf(entry.tag);
+    if (rowIndex < 0 || !map_->rows()[rowIndex].map) continue;
+    auto cost = classCost.find(static_cast<uint16_t>(rowIndex));
+    if (cost == classCost.end()) continue;
+    std::vector<Stem> stems;
+    if (MakeStems(map_->rows()[rowIndex].stem, entry.surface, entry.reading, &stems) !=
+        StemFault::kNone) {
+      continue;
+    }
+    bool isNew = false, seen = false;
+    std::vector<std::string> keys;
+    for (const Stem& stem : stems) {
+      std::string code;
+      LossReason reason;
+      if (!StemReading(stem.reading, &code, &reason)) break;
+      keys.push_back(code + '\t' + Utf16ToUtf8(stem.notation));
+      isNew |= known.count(keys.back()) == 0;
+      seen |= attested(code, stem.notation);
+    }
+    if (keys.size() != stems.size() || !isNew || !seen) continue;
+    IpadicEntry word = entry;
+    word.cost = cost->second;
+    if (AddNewLemma(word, rowIndex, kSupplementOrigin)) known.insert(keys.begin(), keys.end());
   }
 }
 
@@ -1226,6 +1285,23 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                    error)) {
     return false;
   }
+  if (!options.supplementDir.empty()) {
+    // Only the lemmas are kept: a supplement's inflected rows fold into
+    // them as the lexicon's do.
+    std::vector<IpadicEntry> supplement;
+    if (!ReadLexiconSupplement(
+            options.supplementDir, options.ipadicDir,
+            [&](const IpadicEntry& e) {
+              if (e.IsLemma()) supplement.push_back(e);
+            },
+            &sources.supplementLeftOut, error)) {
+      return false;
+    }
+    frontEnd.AddSupplementWords(supplement, [&](const std::string& code,
+                                                const std::u16string& notation) {
+      return usage.Attests(code, notation);
+    });
+  }
   std::string skk;
   if (!options.skkPath.empty()) {
     std::string raw;
@@ -1269,6 +1345,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   }
   report->modelUnits = sources.modelUnits;
   report->corpusRows = sources.corpusRows;
+  report->supplementLeftOut = sources.supplementLeftOut;
   out->names = DicModel();
   out->places = DicModel();
   if (!usage.empty()) {

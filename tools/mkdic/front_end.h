@@ -6,6 +6,7 @@
 #define QUIB_TOOLS_MKDIC_FRONT_END_H
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +44,20 @@ class FrontEnd {
   // null) that the model rather writes in hiragana units. Call after every
   // lexicon entry.
   void AddNewWords(const std::vector<NewWord>& words, const KkcBigramModel* model = nullptr);
+
+  // Adds the lemmas of a lexicon supplement (entries with the lexicon's
+  // ids and classes) that the lexicon lacks in every class, of two
+  // characters or more beginning with a kanji or katakana and holding a
+  // kanji, where
+  // `attested` (reading code, notation) holds for one of their stems: most of such a lexicon's own words are spelling
+  // variants and kana spellings nobody types, which would only stand
+  // before the words people mean. Each takes its class's commonest
+  // lexicon cost, as a word the lexicon's corpus lacked. Call after every
+  // lexicon entry and before AddNewWords, so that a word of the model
+  // keeps the supplement's class rather than becoming a common noun.
+  void AddSupplementWords(
+      const std::vector<IpadicEntry>& entries,
+      const std::function<bool(const std::string&, const std::u16string&)>& attested);
 
   // Adds the compounds of a noun of the lexicon written in two kanji or
   // more and a suffix of one kanji whose one-kana reading a particle after
@@ -218,6 +233,7 @@ struct FrontEndOptions {
   // and the semantic codes; tools/mkdic/case_frames.h).
   bool caseFrames = true;
   size_t caseFrameMinNouns = 10;
+  std::string supplementDir;        // a lexicon supplement (lexicon_supplement.h)
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as
   // the words' meaning data (with jumanDir).

@@ -30,6 +30,7 @@
 #include "tools/mkdic/dump.h"
 #include "tools/mkdic/engine_folder.h"
 #include "tools/mkdic/front_end.h"
+#include "tools/mkdic/lexicon_supplement.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/skk_homophones.h"
 #include "tools/mkdic/small_dic.h"
@@ -103,6 +104,7 @@ void Usage() {
                "             [--no-kkc-adjectival-pairs]\n"
                "             [--suffix-noun-share S]\n"
                "             [--homonym-share S]\n"
+               "             [--supplement DIR | --no-supplement]\n"
                "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
                "             [--comments FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
@@ -152,6 +154,9 @@ void Usage() {
                "  --counter-margin M  a noun takes a counter kanji's code when the kanji\n"
                "                 raises it 10^M times more than any other of its family\n"
                "                 (default 0.5)\n"
+               "  --supplement DIR  NAIST-jdic, whose words the lexicon lacks join it where\n"
+               "                 the frequency data attests them (default %s)\n"
+               "  --no-supplement  none of NAIST-jdic's words\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
                "  --no-semantic-codes  no semantic codes from juman-dic's categories and\n"
                "                 domains\n"
@@ -195,7 +200,8 @@ void Usage() {
                "                 after を, が or に (defaults 1.0, 6)\n",
                mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
                MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS, MKDIC_DEFAULT_CORPUS_PAIRS,
-               jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, mkdic::kDefaultSkkJisyo,
+               mkdic::kDefaultSupplementDir, jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS,
+               mkdic::kDefaultSkkJisyo,
                MKDIC_DEFAULT_SMALL_LIST);
 }
 
@@ -240,6 +246,7 @@ int main(int argc, char** argv) {
   options.corpusWordsPath = MKDIC_DEFAULT_CORPUS_WORDS;
   options.corpusCompoundsPath = MKDIC_DEFAULT_CORPUS_COMPOUNDS;
   options.corpusPairsPath = MKDIC_DEFAULT_CORPUS_PAIRS;
+  options.supplementDir = mkdic::kDefaultSupplementDir;
   options.jumanDir = jumandic::kDefaultJumanDir;
   options.cannaDumpDir = MKDIC_DEFAULT_CANNA_DUMPS;
   std::string dumpPath;
@@ -310,6 +317,10 @@ int main(int argc, char** argv) {
       options.counterCodes = false;
     } else if (arg == "--counter-margin" && i + 1 < argc) {
       options.counterMargin = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--supplement" && hasValue) {
+      options.supplementDir = argv[++i];
+    } else if (arg == "--no-supplement") {
+      options.supplementDir.clear();
     } else if (arg == "--juman" && hasValue) {
       options.jumanDir = argv[++i];
     } else if (arg == "--no-semantic-codes") {
@@ -382,6 +393,7 @@ int main(int argc, char** argv) {
     options.kkcModelDir.clear();
     options.corpusWordsPath.clear();
     options.corpusPairsPath.clear();
+    options.supplementDir.clear();
     options.jumanDir.clear();
     options.cannaDumpDir.clear();
   }

@@ -195,6 +195,11 @@ size_t UsageData::SetCorpus(const CorpusCounts& counts) {
   return taken;
 }
 
+bool UsageData::Attests(const std::string& reading, const std::u16string& notation) const {
+  const std::string key = Key(reading, notation);
+  return model_.count(key) != 0 || compounds_.count(key) != 0;
+}
+
 double UsageData::ModelProbability(const std::string& reading, const DicWord& word) const {
   auto it = model_.find(Key(reading, word.notation));
   return it == model_.end() ? 0 : it->second;

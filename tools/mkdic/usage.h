@@ -79,6 +79,9 @@ class UsageData {
 
   // The sources' probabilities of one word of a record (reading code).
   double ModelProbability(const std::string& reading, const DicWord& word) const;
+  // The model has a unit of the reading (code) and notation, or the corpus
+  // counted it as a compound.
+  bool Attests(const std::string& reading, const std::u16string& notation) const;
   // The model's probability of a word it has no unit of, read as a chain
   // of its units (一曲 as 一 + 曲, the first unit's probability times each
   // next one's after the one before it): the model cut the compound where

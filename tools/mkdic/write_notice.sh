@@ -8,7 +8,8 @@
 set -eu
 out=$1
 licence=/usr/share/common-licenses/GPL-3
-for f in "$licence" /usr/share/doc/mecab-ipadic/copyright /usr/share/doc/libkkc-data/copyright \
+for f in "$licence" /usr/share/doc/mecab-ipadic/copyright \
+         /usr/share/doc/mecab-naist-jdic-eucjp/copyright /usr/share/doc/libkkc-data/copyright \
          /usr/share/doc/juman-dic/copyright /usr/share/doc/canna/copyright \
          /usr/share/doc/canna-shion/copyright /usr/share/doc/skkdic/copyright; do
   if [ ! -r "$f" ]; then
@@ -25,6 +26,9 @@ They are made by tools/mkdic from data of these Debian packages, each under
 its own licence, printed in full below:
 
   mecab-ipadic   the lexicon: words, classes, costs    ipadic licence (BSD-style)
+  mecab-naist-jdic-eucjp
+                 NAIST-jdic: words the lexicon lacks    BSD-3-Clause (NAIST)
+                 in their classes
   libkkc-data    word probabilities and loanwords       GPL-3+
   juman-dic      loanwords                              BSD-3-Clause (University of Tokyo)
   canna          loanwords (its basic dictionary)       ISC (NEC)
@@ -43,7 +47,7 @@ is the generator in the quibx3 repository together with the packages
 above.
 
 TEXT
-  for p in mecab-ipadic libkkc-data juman-dic canna canna-shion skkdic; do
+  for p in mecab-ipadic mecab-naist-jdic-eucjp libkkc-data juman-dic canna canna-shion skkdic; do
     printf '\n==== %s: /usr/share/doc/%s/copyright ====\n\n' "$p" "$p"
     cat "/usr/share/doc/$p/copyright"
   done
