@@ -165,6 +165,7 @@ const Unit kUnits[] = {
     // Words of the lexicon supplement: rarer than the model's kanji words.
     {"たいあたり/体当たり", -6.0}, {"まるい/まるい", -4.0}, {"がっぴ/月日", -6.0},
     {"ごま/駒", -4.0},             {"せんねん/せん年", -4.0}, {"そん/ソン", -4.0},
+    {"かれは/かれ葉", -4.0},       {"かみしばい/紙しばい", -4.0},
     // Katakana units of native readings: one the hiragana units の + とき
     // outweigh, one whose hiragana units (の, り) come far less often.
     {"のとき/ノトキ", -5.8},       {"の/の", -1.0},         {"とき/とき", -3.0},
@@ -235,6 +236,8 @@ const char kSupplement[] =
     "せん年,8,8,3000,名詞,一般,*,*,*,*,せん年,センネン,センネン,,\n"  // begins in kana
     "駒,8,8,3000,名詞,一般,*,*,*,*,駒,ゴマ,ゴマ,,\n"                  // one kanji
     "ソン,8,8,3000,名詞,一般,*,*,*,*,ソン,ソン,ソン,,\n"              // katakana
+    "かれ葉,8,8,3000,名詞,一般,*,*,*,*,かれ葉,カレハ,カレハ,,\n"    // 枯葉 in kana
+    "紙しばい,8,8,3000,名詞,一般,*,*,*,*,紙しばい,カミシバイ,カミシバイ,,\n"
     "\",\",8,8,3000,記号,読点,*,*,*,*,\",\",\",\",\",\",,\n"       // a quoted symbol
     "富裕層,9,9,3000,名詞,新種,*,*,*,*,富裕層,フユウソウ,フユウソウ,,\n";
 
@@ -938,7 +941,8 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
 // The supplement's words join in their own class where the model knows
 // them, whatever their probability; not those it does not know, nor
 // those the lexicon has in another class, nor kana spellings, words
-// beginning in kana, of one kanji or without one.
+// beginning in kana, of one kanji or without one, nor a spelling that
+// writes in kana a kanji of the lexicon's word.
 TEST_F(FrequencyData, AddsTheSupplementsWordsTheModelAttestsInTheirClasses) {
   Build();
   const DicWord* suru = Word(built_.main, u"たいあたり", u"体当たり");
@@ -953,9 +957,10 @@ TEST_F(FrequencyData, AddsTheSupplementsWordsTheModelAttestsInTheirClasses) {
   EXPECT_EQ(nullptr, Word(built_.main, u"せんねん", u"せん年")) << "its first part in kana";
   EXPECT_EQ(nullptr, Word(built_.main, u"ごま", u"駒")) << "one kanji";
   EXPECT_EQ(nullptr, Word(built_.main, u"そん", u"ソン")) << "a native word in katakana";
+  EXPECT_EQ(nullptr, Word(built_.main, u"かれは", u"かれ葉")) << "the lexicon's 枯葉 in kana";
   const Words kami = Notations(built_.main, u"かみ");
   EXPECT_EQ(1, std::count(kami.begin(), kami.end(), u"紙")) << "the lexicon's word stays one";
-  EXPECT_EQ(2u, report_.newWordsByOrigin["NAIST-jdic"]);
+  EXPECT_EQ(3u, report_.newWordsByOrigin["NAIST-jdic"]) << "紙しばい: the lexicon has no word";
   EXPECT_EQ(2u, report_.supplementLeftOut) << "the symbol and the class the lexicon lacks";
 
   options_.supplementDir.clear();

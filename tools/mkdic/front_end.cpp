@@ -594,8 +594,17 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words, const KkcBigramMod
 void FrontEnd::AddSupplementWords(
     const std::vector<IpadicEntry>& entries,
     const std::function<bool(const std::string&, const std::u16string&)>& attested) {
+  auto kanjiCount = [](const std::u16string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), IsKanji));
+  };
   std::unordered_set<std::string> known;
-  for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  // The most kanji a lexicon word of each class and reading is written with.
+  std::map<std::pair<uint16_t, std::string>, size_t> mostKanji;
+  for (const Candidate& c : candidates_) {
+    known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+    size_t& most = mostKanji[{c.source, c.reading}];
+    most = std::max(most, kanjiCount(c.notation));
+  }
   // The cost the lexicon gives the words of a class its corpus lacked: by
   // far the commonest of the class.
   std::map<uint16_t, std::map<int32_t, size_t>> costs;
@@ -637,6 +646,11 @@ void FrontEnd::AddSupplementWords(
       std::string code;
       LossReason reason;
       if (!StemReading(stem.reading, &code, &reason)) break;
+      // A spelling that writes in kana a kanji of the lexicon's spelling of
+      // the word (使いきる beside 使い切る, 殺しあい beside 殺し合い) only
+      // stands before the spelling people mostly type.
+      auto lexicon = mostKanji.find({static_cast<uint16_t>(rowIndex), code});
+      if (lexicon != mostKanji.end() && lexicon->second > kanjiCount(stem.notation)) break;
       keys.push_back(code + '\t' + Utf16ToUtf8(stem.notation));
       isNew |= known.count(keys.back()) == 0;
       seen |= attested(code, stem.notation);
