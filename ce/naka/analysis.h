@@ -1730,6 +1730,11 @@ class CAnalysis {
   SHORT m_nCatMatLevel{};
   SHORT m_nCatMatKind{};
   SHORT m_nCatMatSide{};
+  // How the selection's walk of a slot's row pairs tries the class lists
+  // (CatMatBunsetu): kCatClassAlways, or kCatClassDeferred in its first
+  // walk (m_bCatClassSeen: one was met), then kCatClassOwnWord.
+  BYTE m_byCatClassWalk = 0;
+  bool m_bCatClassSeen = false;
   SHORT m_nKyoRow1{};  // rows of the pair being matched
   SHORT m_nKyoRow2{};
   DWORD m_dwCatMatFlags{};

@@ -23,6 +23,14 @@ namespace {
 
 constexpr short kMaxPairRows = 64;
 
+// The class lists in a walk of row pairs (m_byCatClassWalk): tried with
+// every pair (the re-analysis passes), left out (noting one was met), or
+// tried only against the row of the word that the clause whose codes they
+// match shows.
+constexpr BYTE kCatClassAlways = 0;
+constexpr BYTE kCatClassDeferred = 1;
+constexpr BYTE kCatClassOwnWord = 2;
+
 bool Bare(const void* k) { return k != nullptr && L(k) == S(k); }
 
 // The conjugation test of a candidate's vector.
@@ -409,25 +417,49 @@ short CAnalysis::CatMatBunsetu() {
   CAT_LOC& innerLoc = yOuter ? m_CatLoc1 : m_CatLoc2;
   const auto learned = [](const CAT_LOC& l) { return l.wGakList != 0 || l.wGakTbl != 0; };
   if (outerFirst < 0 || innerFirst < 0) return result;
-  for (short e = outerFirst; e < outerFirst + kMaxPairRows && e < kKyoBufRows; ++e) {
-    const KYO_TBL& outer = m_pKyoBuf[e];
-    if (outer.byRowState == kKyoRowEnd) break;
-    outerLoc = CAT_LOC{};
-    if (outer.byRowState == 1) CatGetLoc(&outerLoc, e);
-    for (short i = innerFirst; i < innerFirst + kMaxPairRows && i < kKyoBufRows; ++i) {
-      const KYO_TBL& inner = m_pKyoBuf[i];
-      if (inner.byRowState == kKyoRowEnd) break;
-      innerLoc = CAT_LOC{};
-      if (inner.byRowState == 1) CatGetLoc(&innerLoc, i);
-      if (!((inner.byRowState == 1 || learned(outerLoc)) && (outer.byRowState == 1 || learned(innerLoc))))
-        continue;
-      m_nKyoRow1 = yOuter ? i : e;
-      m_nKyoRow2 = yOuter ? e : i;
-      const short r = CatMatHyoki(&m_CatLoc1, &m_CatLoc2);
-      if (r != kCatNoMatch) result = r;
-      if (m_nCatResult == 3) return result;
+  const auto sweep = [&] {
+    for (short e = outerFirst; e < outerFirst + kMaxPairRows && e < kKyoBufRows; ++e) {
+      const KYO_TBL& outer = m_pKyoBuf[e];
+      if (outer.byRowState == kKyoRowEnd) break;
+      outerLoc = CAT_LOC{};
+      if (outer.byRowState == 1) CatGetLoc(&outerLoc, e);
+      for (short i = innerFirst; i < innerFirst + kMaxPairRows && i < kKyoBufRows; ++i) {
+        const KYO_TBL& inner = m_pKyoBuf[i];
+        if (inner.byRowState == kKyoRowEnd) break;
+        innerLoc = CAT_LOC{};
+        if (inner.byRowState == 1) CatGetLoc(&innerLoc, i);
+        if (!((inner.byRowState == 1 || learned(outerLoc)) &&
+              (outer.byRowState == 1 || learned(innerLoc))))
+          continue;
+        m_nKyoRow1 = yOuter ? i : e;
+        m_nKyoRow2 = yOuter ? e : i;
+        const short r = CatMatHyoki(&m_CatLoc1, &m_CatLoc2);
+        if (r != kCatNoMatch) result = r;
+        if (m_nCatResult == 3) return;
+      }
     }
+  };
+  // A word's own pairs speak for it before the pairs of its class: the
+  // rows are walked in the candidates' order and the first match of a level
+  // decides, so a class list of an earlier candidate (事故 に 会う, as nouns
+  // of its code are met) would otherwise hide the pair the noun itself has
+  // with a later one (事故 に 遭う). The class lists are tried only where
+  // a walk without them matched nothing, and only in the slot the
+  // dependency selection chose: they choose between the words of its
+  // clauses, and are too broad to move a cut (a relation gives its slot
+  // priority over the others).
+  // Nor do they choose the word whose codes they match: its own pairs
+  // and the usage order do (a class list of 影響 would take 巻数 for 関数
+  // before it).
+  const short before = m_nCatResult;
+  m_byCatClassWalk = kCatClassDeferred;
+  m_bCatClassSeen = false;
+  sweep();
+  if (result == kCatNoMatch && m_nCatResult == before && m_bCatClassSeen && m_nCatBun == m_nSelSlot[0]) {
+    m_byCatClassWalk = kCatClassOwnWord;
+    sweep();
   }
+  m_byCatClassWalk = kCatClassAlways;
   return result;
 }
 
@@ -475,10 +507,26 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   tryMatch(S2.wGakTbl, 2, [&] { return CatMatGak(S2.wGakTbl, 0x40, 0x40); });
   tryMatch(S2.wYogenKey && F.wYogenList, 2, [&] { return CatMatYogen(S2.wYogenKey, F.wYogenList); });
   tryMatch(F.wYogenKey && S2.wYogenList, 1, [&] { return CatMatYogen(F.wYogenKey, S2.wYogenList); });
-  tryMatch(F.wMeisiZokList && S2.wImi, 1, [&] { return CatMatMeisiZok(F.wMeisiZokList, S2.wImi); });
-  tryMatch(S2.wMeisiZokList && F.wImi, 2, [&] { return CatMatMeisiZok(S2.wMeisiZokList, F.wImi); });
-  tryMatch(S2.wYogenZokList && F.wImi, 2, [&] { return CatMatYogenZok(S2.wYogenZokList, F.wImi); });
-  tryMatch(F.wYogenZokList && S2.wImi, 1, [&] { return CatMatYogenZok(F.wYogenZokList, S2.wImi); });
+  const bool classes = F.wMeisiZokList || S2.wMeisiZokList || S2.wYogenZokList || F.wYogenZokList;
+  if (classes && m_byCatClassWalk == kCatClassDeferred) m_bCatClassSeen = true;
+  // Whether a class list of `side` may be tried against the other side's
+  // codes: in the second walk only against the word its clause shows.
+  const auto classTry = [&](short side) {
+    if (m_byCatClassWalk == kCatClassAlways) return true;
+    if (m_byCatClassWalk == kCatClassDeferred) return false;
+    const CCatMng* other = side == 1 ? m_pCatMng2 : m_pCatMng1;
+    const TANGO_INF* shown = other != nullptr ? GetTango(other->nAnsSet, m_nCatBun) : nullptr;
+    return shown != nullptr &&
+           m_pKyoBuf[side == 1 ? m_nKyoRow2 : m_nKyoRow1].dwWordInfo == shown->dwInfo;
+  };
+  tryMatch(F.wMeisiZokList && S2.wImi && classTry(1), 1,
+           [&] { return CatMatMeisiZok(F.wMeisiZokList, S2.wImi); });
+  tryMatch(S2.wMeisiZokList && F.wImi && classTry(2), 2,
+           [&] { return CatMatMeisiZok(S2.wMeisiZokList, F.wImi); });
+  tryMatch(S2.wYogenZokList && F.wImi && classTry(2), 2,
+           [&] { return CatMatYogenZok(S2.wYogenZokList, F.wImi); });
+  tryMatch(F.wYogenZokList && S2.wImi && classTry(1), 1,
+           [&] { return CatMatYogenZok(F.wYogenZokList, S2.wImi); });
   tryMatch(F.wImi && S2.wImi, 1, [&] { return CatMatHeiretuZok(F.wImi, S2.wImi); });
   if (r != kCatNoMatch) return r;
   if (!a) return kCatNoMatch;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -225,6 +226,153 @@ TEST(CaseFrames, TheThresholdCountsDistinctNounsWithCodes) {
       EXPECT_EQ(c.firstCodes, frames[0].cases[0].codes) << c.minNouns << " " << c.maxCodes;
     }
   }
+}
+
+// Class lists: the nouns of one code vote, each for the notation it makes
+// likeliest after the particle. あ: 会 and 合 (homophone predicates) and
+// あ in kana (ある, every verb of the reading); people and things.
+DicModel ClassModel() {
+  DicModel m;
+  m.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ワ行促音便", "動詞,自立,*,*,五段・ラ行"};
+  const uint16_t noun = 0, wa = 1, ra = 2;
+  m.records = {
+      {ReadingCodeOf("あ"), {FrameWord(u"合", wa), FrameWord(u"会", wa), FrameWord(u"あ", ra)}},
+      {ReadingCodeOf("おんし"), {FrameWord(u"恩師", noun, {kPerson})}},
+      {ReadingCodeOf("きみ"), {FrameWord(u"君", noun, {kPerson})}},
+      {ReadingCodeOf("じょうけん"), {FrameWord(u"条件", noun, {kThing})}},
+      {ReadingCodeOf("たなか"), {FrameWord(u"田中", noun, {kPerson, kField})}},
+      {ReadingCodeOf("ちち"), {FrameWord(u"父", noun, {kPerson, kField})}},
+      {ReadingCodeOf("もくてき"), {FrameWord(u"目的", noun, {kThing, kField})}},
+  };
+  return m;
+}
+
+KkcTriple Scored(const char* reading, const char* noun, const char* predicate, double log10Prob,
+                 const char* particle = "に") {
+  KkcTriple t = Triple(reading, noun, particle, "あ", predicate);
+  t.log10Prob = log10Prob;
+  t.lift = -1;  // a class list takes every triple, whatever its lift
+  return t;
+}
+
+// People: 恩師, 君 and 田中 choose 会 over 合 after に (父 only 合, and ある
+// in kana, likelier, votes for nothing); things: 条件 and 目的 choose 合.
+// The field code is shared by 田中 (会), 父 and 目的 (合). After で one
+// person, 恩師, chooses 会.
+std::vector<KkcTriple> ClassTriples() {
+  return {
+      Scored("おんし", "恩師", "会", -2.0), Scored("おんし", "恩師", "合", -3.0),
+      Scored("きみ", "君", "会", -2.5),     Scored("きみ", "君", "あ", -1.0),
+      Scored("たなか", "田中", "会", -2.0), Scored("たなか", "田中", "合", -2.0 - 1e-9),
+      Scored("ちち", "父", "合", -3.0),     Scored("じょうけん", "条件", "合", -2.0),
+      Scored("もくてき", "目的", "合", -2.0), Scored("もくてき", "目的", "会", -4.0),
+      Scored("おんし", "恩師", "会", -2.0, "で"),
+      Scored("たなか", "田中", "合", -1.0, "の"),  // no case particle
+  };
+}
+
+struct ClassEntry {
+  int code;
+  std::vector<int> cond;
+  bool operator==(const ClassEntry& o) const { return code == o.code && cond == o.cond; }
+};
+std::ostream& operator<<(std::ostream& os, const ClassEntry& e) {
+  return os << std::hex << e.code << std::dec << " [" << e.cond[0] << ',' << e.cond[1] << ','
+            << e.cond[2] << ']';
+}
+
+// The class list of a stored part, found by the analyser's walker.
+std::vector<ClassEntry> ClassList(const std::vector<uint8_t>& cat) {
+  CAT_LOC loc{};
+  EXPECT_TRUE(catdata::WalkStored(cat.data(), static_cast<int>(cat.size()), 1, &loc));
+  std::vector<ClassEntry> out;
+  if (loc.wYogenZokList == 0) return out;
+  size_t at = loc.wYogenZokList - 1;
+  const size_t n = cat.at(at++);
+  for (size_t e = 0; e < n; ++e, at += 5) {
+    out.push_back({cat.at(at) << 8 | cat.at(at + 1), {cat.at(at + 2), cat.at(at + 3), cat.at(at + 4)}});
+  }
+  return out;
+}
+
+TEST(ClassLists, TheNounsOfACodeChooseTheNotationTheirCodeTakes) {
+  // The particle's own bit: no は, も or bare noun as a word's pairs allow.
+  const std::vector<int> niCond = {PairParticleCondition("に", 0), 0, 0};
+  const struct {
+    size_t minNouns;
+    double margin;
+    std::vector<ClassEntry> meet, fit;
+  } cases[] = {
+      // People 3 : 1 for 会; things 2 : 0 for 合, short of three nouns.
+      {3, 2.0, {{kPerson, niCond}}, {}},
+      {2, 2.0, {{kPerson, niCond}}, {{kThing, niCond}, {kField, niCond}}},
+      // 3 : 1 falls short of a margin of 4.
+      {2, 4.0, {}, {{kThing, niCond}}},
+  };
+  for (const auto& c : cases) {
+    DicModel m = ClassModel();
+    ClassListOptions options;
+    options.minNouns = c.minNouns;
+    options.margin = c.margin;
+    ClassListReport report;
+    ApplyClassLists(ClassTriples(), options, &m, &report);
+    EXPECT_EQ(c.meet, ClassList(Find(&m, "あ", u"会")->cat)) << c.minNouns << ' ' << c.margin;
+    EXPECT_EQ(c.fit, ClassList(Find(&m, "あ", u"合")->cat)) << c.minNouns << ' ' << c.margin;
+    EXPECT_TRUE(Find(&m, "あ", u"あ")->cat.empty());
+    EXPECT_EQ(c.meet.size() + c.fit.size(), report.entries);
+  }
+}
+
+// The list sits between the pair data and the case frame, each where the
+// walker looks for it, and a list over its cap keeps its best-attested
+// entries.
+TEST(ClassLists, TheListGoesBetweenThePairsAndTheFrameAndKeepsItsBest) {
+  DicModel m = ClassModel();
+  PairReport pairs;
+  CorpusPair p;
+  p.kind = CorpusPair::Kind::kNounPredicate;
+  p.particle = "に";
+  p.first = {"名詞", "きみ", "君"};
+  p.second = {"動詞,五段・ワ行促音便", "あ", "会"};
+  p.count = 3;
+  ApplyPairs({p}, &m, &pairs);
+  ClassListOptions options;
+  options.minNouns = 1;
+  options.maxEntries = 1;
+  ClassListReport report;
+  ApplyClassLists(ClassTriples(), options, &m, &report);
+  CaseFrameReport frames;
+  std::vector<KkcTriple> cases;
+  for (const char* particle : {"に", "で"}) {
+    for (const auto& [r, n] : {std::pair{"きみ", "君"}, {"ちち", "父"}, {"たなか", "田中"}})
+      cases.push_back(Triple(r, n, particle, "あ", "会"));
+  }
+  ApplyCaseFrames(cases, ThreeNouns(), &m, &frames);
+  const std::vector<uint8_t>& cat = Find(&m, "あ", u"会")->cat;
+  CAT_LOC loc{};
+  ASSERT_TRUE(catdata::WalkStored(cat.data(), static_cast<int>(cat.size()), 1, &loc));
+  EXPECT_NE(0, loc.wYogenKey);
+  EXPECT_EQ(1u, Frames(cat).size());
+  // 会: people 3 after に, 1 after で; 合: things and the field 2 each.
+  EXPECT_EQ((std::vector<ClassEntry>{{kPerson, {PairParticleCondition("に", 0), 0, 0}}}),
+            ClassList(cat));
+  EXPECT_EQ(2u, report.capped);
+}
+
+// A verb whose kana spelling of the same row comes first is written in
+// kana: a class does not put its kanji ahead.
+TEST(ClassLists, AVerbWrittenInKanaFirstGetsNoList) {
+  DicModel m = ClassModel();
+  DicRecord& a = m.records[0];
+  a.words.insert(a.words.begin(), FrameWord(u"あ", 1));
+  ClassListOptions options;
+  options.minNouns = 2;
+  ClassListReport report;
+  ApplyClassLists(ClassTriples(), options, &m, &report);
+  EXPECT_TRUE(Find(&m, "あ", u"会")->cat.empty());
+  EXPECT_TRUE(Find(&m, "あ", u"合")->cat.empty());
+  EXPECT_EQ(0u, report.entries);
+  EXPECT_EQ(2u, report.kanaFirst);
 }
 
 }  // namespace

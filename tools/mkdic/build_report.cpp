@@ -140,6 +140,13 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("of them without two such cases", r.caseFrames.tooFew);
     s += Line("units written", r.caseFrames.units);
   }
+  if (r.classListsMade) {
+    s += "predicate class lists (a code's nouns choosing a notation after a particle)\n";
+    s += Line("entries written", r.classLists.entries);
+    s += Line("predicate words with a list", r.classLists.lists);
+    s += Line("entries over a list's cap", r.classLists.capped);
+    s += Line("predicate words after their kana spelling, left without", r.classLists.kanaFirst);
+  }
   if (!r.lossByReason.empty()) {
     s += "lost for data reasons\n";
     for (const auto& [reason, n] : r.lossByReason) {

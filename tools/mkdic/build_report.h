@@ -88,6 +88,9 @@ struct BuildReport {
   bool caseFramesMade = false;
   size_t caseFrameMinNouns = 0;
   CaseFrameReport caseFrames;
+  // The predicates' class lists written beside them.
+  bool classListsMade = false;
+  ClassListReport classLists;
   // The semantic codes of juman-dic's nouns.
   bool semanticRead = false;
   SemanticReport semantic;

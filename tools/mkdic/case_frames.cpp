@@ -1,10 +1,13 @@
 #include "tools/mkdic/case_frames.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
+#include "tools/mkdic/merge.h"
 #include "tools/mkdic/pairs.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/usage.h"
@@ -15,6 +18,8 @@ namespace {
 
 // The frame block's bit in the stored part's flag word (its last block).
 constexpr uint8_t kFrameBit = 0x01;
+// The predicate class list's bit in the flag word's second byte (block 11).
+constexpr uint8_t kClassListBit = 0x10;
 // A frame holds for a predicate whatever follows its stem.
 constexpr uint8_t kEveryKind = 0xFC;
 constexpr uint8_t kOwnWordMustMatch = 64;
@@ -41,6 +46,65 @@ struct CaseEvidence {
   std::map<uint16_t, size_t> codes;
 };
 
+// The nouns' codes and the homophone predicates by (reading code,
+// notation): the two sides the triples are matched against.
+struct WordIndex {
+  std::unordered_map<std::string, std::vector<uint16_t>> nounCodes;
+  std::unordered_map<std::string, std::vector<PredicateRef>> predicates;
+};
+
+WordIndex IndexWords(const DicModel& model) {
+  WordIndex index;
+  for (size_t r = 0; r < model.records.size(); ++r) {
+    const DicRecord& record = model.records[r];
+    std::set<std::u16string> notations;
+    for (const DicWord& word : record.words) notations.insert(word.notation);
+    const bool homophones = notations.size() > 1;
+    for (size_t w = 0; w < record.words.size(); ++w) {
+      const DicWord& word = record.words[w];
+      const std::string key = Key(record.reading, Utf16ToUtf8(word.notation));
+      bool noun = false, predicate = false;
+      for (uint16_t source : word.sources) {
+        if (source >= model.tags.size()) continue;
+        const std::string& tag = model.tags[source];
+        const std::string cls = CorpusClassOfTag(tag);
+        if (cls == "名詞") {
+          noun = true;
+          if (tag.find("サ変接続") != std::string::npos) predicate = true;
+        } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
+          predicate = true;
+        }
+      }
+      if (noun && !word.imi.empty()) {
+        std::vector<uint16_t>& codes = index.nounCodes[key];
+        for (uint16_t c : word.imi) {
+          if (std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
+        }
+      }
+      if (predicate && homophones) index.predicates[key].push_back({r, w});
+    }
+  }
+  return index;
+}
+
+// A word of the predicate's own row written without a kanji comes before
+// it in the reading's order (できる before 出来る, ない before 無い): people
+// write that verb in kana, and a class chooses between the kanji of a
+// reading, not a kanji over the kana the usage puts first.
+bool KanaSpellingFirst(const DicModel& model, const PredicateRef& ref) {
+  const DicRecord& record = model.records[ref.record];
+  const DicWord& word = record.words[ref.word];
+  for (size_t w = 0; w < ref.word; ++w) {
+    const DicWord& before = record.words[w];
+    if (std::any_of(before.notation.begin(), before.notation.end(), IsKanji)) continue;
+    for (uint16_t source : before.sources) {
+      if (std::find(word.sources.begin(), word.sources.end(), source) != word.sources.end())
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<uint8_t> CaseFrameSection(const CaseFrameCase& first, const CaseFrameCase& second) {
@@ -63,38 +127,9 @@ std::vector<uint8_t> CaseFrameSection(const CaseFrameCase& first, const CaseFram
 void ApplyCaseFrames(const std::vector<KkcTriple>& triples, const CaseFrameOptions& options,
                      DicModel* model, CaseFrameReport* report) {
   *report = CaseFrameReport();
-  // The nouns' codes and the predicate words by (reading code, notation).
-  std::unordered_map<std::string, std::vector<uint16_t>> nounCodes;
-  std::unordered_map<std::string, std::vector<PredicateRef>> predicates;
-  for (size_t r = 0; r < model->records.size(); ++r) {
-    const DicRecord& record = model->records[r];
-    std::set<std::u16string> notations;
-    for (const DicWord& word : record.words) notations.insert(word.notation);
-    const bool homophones = notations.size() > 1;
-    for (size_t w = 0; w < record.words.size(); ++w) {
-      const DicWord& word = record.words[w];
-      const std::string key = Key(record.reading, Utf16ToUtf8(word.notation));
-      bool noun = false, predicate = false;
-      for (uint16_t source : word.sources) {
-        if (source >= model->tags.size()) continue;
-        const std::string& tag = model->tags[source];
-        const std::string cls = CorpusClassOfTag(tag);
-        if (cls == "名詞") {
-          noun = true;
-          if (tag.find("サ変接続") != std::string::npos) predicate = true;
-        } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
-          predicate = true;
-        }
-      }
-      if (noun && !word.imi.empty()) {
-        std::vector<uint16_t>& codes = nounCodes[key];
-        for (uint16_t c : word.imi) {
-          if (std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
-        }
-      }
-      if (predicate && homophones) predicates[key].push_back({r, w});
-    }
-  }
+  const WordIndex index = IndexWords(*model);
+  const auto& nounCodes = index.nounCodes;
+  const auto& predicates = index.predicates;
   // The evidence of each predicate's cases.
   std::map<std::string, std::map<std::string, CaseEvidence>> evidence;
   for (const KkcTriple& t : triples) {
@@ -136,7 +171,7 @@ void ApplyCaseFrames(const std::vector<KkcTriple>& triples, const CaseFrameOptio
       for (const auto& c : codes) frame[i].codes.push_back(c.first);
     }
     const std::vector<uint8_t> section = CaseFrameSection(frame[0], frame[1]);
-    for (const PredicateRef& ref : predicates[key]) {
+    for (const PredicateRef& ref : predicates.at(key)) {
       std::vector<uint8_t>& cat = model->records[ref.record].words[ref.word].cat;
       // The frame block is the part's last: its bytes follow every other
       // block, and its flag is the word's lowest bit.
@@ -144,6 +179,107 @@ void ApplyCaseFrames(const std::vector<KkcTriple>& triples, const CaseFrameOptio
       cat[1] |= kFrameBit;
       cat.insert(cat.end(), section.begin(), section.end());
       ++report->units;
+    }
+  }
+}
+
+std::vector<uint8_t> ClassListBlock(const std::vector<ClassListEntry>& entries) {
+  // A count below 128 is one byte; no list comes near that.
+  const size_t n = std::min<size_t>(entries.size(), 127);
+  std::vector<uint8_t> out = {static_cast<uint8_t>(n)};
+  for (size_t i = 0; i < n; ++i) {
+    const ClassListEntry& e = entries[i];
+    out.push_back(static_cast<uint8_t>(e.code >> 8));
+    out.push_back(static_cast<uint8_t>(e.code));
+    // The particle itself: a class is too broad evidence for the noun
+    // standing bare before the predicate, or with は or も, which the
+    // pairs of a word allow for が and を.
+    out.push_back(PairParticleCondition(e.particle, 0));
+    out.push_back(0);
+    out.push_back(0);
+  }
+  return out;
+}
+
+void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptions& options,
+                     DicModel* model, ClassListReport* report) {
+  *report = ClassListReport();
+  const WordIndex index = IndexWords(*model);
+  // The notation each noun makes likeliest after each particle, per
+  // predicate reading: (noun, particle, reading) -> (notation, log10 P).
+  std::map<std::tuple<std::string, std::string, std::string>, std::pair<std::string, double>> best;
+  for (const KkcTriple& t : triples) {
+    if (!IsCaseParticle(t.particle)) continue;
+    std::u16string notation;
+    if (!Utf8ToUtf16(t.third.notation, &notation) ||
+        std::none_of(notation.begin(), notation.end(), IsKanji)) continue;
+    const std::string noun = Key(ReadingCodeOf(t.first.reading), t.first.notation);
+    if (index.nounCodes.find(noun) == index.nounCodes.end()) continue;
+    const std::string reading = ReadingCodeOf(t.third.reading);
+    if (index.predicates.find(Key(reading, t.third.notation)) == index.predicates.end()) continue;
+    auto [it, added] = best.try_emplace({noun, t.particle, reading}, t.third.notation, t.log10Prob);
+    std::pair<std::string, double>& b = it->second;
+    // Ties go to the smaller notation, so that the build does not depend
+    // on the model's order.
+    if (!added && (t.log10Prob > b.second ||
+                   (t.log10Prob == b.second && t.third.notation < b.first))) {
+      b = {t.third.notation, t.log10Prob};
+    }
+  }
+  // The votes of each code's nouns: (code, particle, reading) -> notation -> nouns.
+  std::map<std::tuple<uint16_t, std::string, std::string>, std::map<std::string, size_t>> votes;
+  for (const auto& [context, choice] : best) {
+    const auto& [noun, particle, reading] = context;
+    for (uint16_t code : index.nounCodes.at(noun)) ++votes[{code, particle, reading}][choice.first];
+  }
+  struct Voted {
+    size_t votes;
+    ClassListEntry entry;
+  };
+  std::map<std::string, std::vector<Voted>> lists;  // by predicate (reading code, notation)
+  for (const auto& [context, tally] : votes) {
+    const auto& [code, particle, reading] = context;
+    const std::string* top = nullptr;
+    size_t first = 0, second = 0;
+    for (const auto& [notation, n] : tally) {
+      if (n > first) {
+        second = first;
+        first = n;
+        top = &notation;
+      } else if (n > second) {
+        second = n;
+      }
+    }
+    if (top == nullptr || first < options.minNouns ||
+        static_cast<double>(first) < options.margin * static_cast<double>(second)) {
+      continue;
+    }
+    lists[Key(reading, *top)].push_back({first, {code, particle}});
+  }
+  for (auto& [key, entries] : lists) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Voted& a, const Voted& b) { return a.votes > b.votes; });
+    if (entries.size() > options.maxEntries) {
+      report->capped += entries.size() - options.maxEntries;
+      entries.resize(options.maxEntries);
+    }
+    std::vector<ClassListEntry> kept;
+    for (const Voted& v : entries) kept.push_back(v.entry);
+    const std::vector<uint8_t> block = ClassListBlock(kept);
+    for (const PredicateRef& ref : index.predicates.at(key)) {
+      if (KanaSpellingFirst(*model, ref)) {
+        ++report->kanaFirst;
+        continue;
+      }
+      std::vector<uint8_t>& cat = model->records[ref.record].words[ref.word].cat;
+      if (cat.empty()) cat = {0, 0};
+      // The blocks follow their flags' order: the list goes after the
+      // pair data's and before any block of a lower flag.
+      if (cat[1] & (kClassListBit - 1)) continue;
+      cat[1] |= kClassListBit;
+      cat.insert(cat.end(), block.begin(), block.end());
+      ++report->lists;
+      report->entries += kept.size();
     }
   }
 }

@@ -45,6 +45,49 @@ struct CaseFrameReport {
   size_t units = 0;       // units written (one per predicate word)
 };
 
+// One case alone: the class lists of the predicates. The model names a
+// noun with a predicate only where it saw the two together, so most nouns
+// (友達 に 会う) have no pair of their own; the nouns of one semantic code
+// that the model did see with a case particle and a reading mostly agree
+// on its notation (人 に 会う, 恩師 に 会う), and a noun of that code takes
+// their notation too. For each code, case particle and predicate reading,
+// each noun of the code votes for the notation of the reading likeliest
+// after it and the particle (written with a kanji: a kana notation stands
+// for every verb of the reading); a notation that `minNouns` distinct
+// nouns or more chose, at least `margin` times as many as chose any other,
+// gets an entry (the code and the particle's bit) in the class list of
+// each predicate of that notation under the reading (block 11 of the
+// stored part), which the selection matches against the noun's codes;
+// none where the same verb's kana spelling comes first in the reading.
+struct ClassListOptions {
+  size_t minNouns = 3;
+  double margin = 2.0;
+  size_t maxEntries = 32;  // a list keeps the entries of the most votes
+};
+
+struct ClassListReport {
+  size_t entries = 0;  // entries written over all the lists
+  size_t lists = 0;    // predicate words given a list
+  size_t capped = 0;   // entries left out by a list's cap
+  size_t kanaFirst = 0;  // predicate words left without: the verb's kana spelling comes first
+};
+
+// The section bytes of a class list: the count, then per entry the code
+// (class byte, value byte) and the three condition bytes (the particle's
+// bit, then two zero bytes).
+struct ClassListEntry {
+  uint16_t code = 0;
+  std::string particle;
+};
+std::vector<uint8_t> ClassListBlock(const std::vector<ClassListEntry>& entries);
+
+// Gives the predicates their class lists from every triple, whatever its
+// lift (a notation competes in its context even where the noun does not
+// lift it). Runs after the pair data and before the case frames (the list
+// is the block before the frame's), with the semantic codes applied.
+void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptions& options,
+                     DicModel* model, ClassListReport* report);
+
 struct CaseFrameCase {
   std::string particle;
   std::vector<uint16_t> codes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -1431,7 +1432,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     if (!ReadCorpusPairs(options.corpusPairsPath, &pairs, error)) return false;
     report->pairsRead = true;
   }
-  std::vector<KkcTriple> kkcTriples;
+  std::vector<KkcTriple> kkcTriples, everyTriple;
   if (options.kkcPairs && !options.kkcModelDir.empty()) {
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
@@ -1495,13 +1496,17 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       pairs.insert(pairs.end(), adverbPairs.begin(), adverbPairs.end());
     }
     report->pairsRead = true;
-    // The case frames take the triples of the lift the pairs ask for.
-    triples.erase(std::remove_if(triples.begin(), triples.end(),
-                                 [minLift](const KkcTriple& t) { return t.lift < minLift; }),
-                  triples.end());
-    kkcTriples = std::move(triples);
+    // The class lists take every triple; the case frames those of the
+    // lift the pairs ask for.
+    std::copy_if(triples.begin(), triples.end(), std::back_inserter(kkcTriples),
+                 [minLift](const KkcTriple& t) { return t.lift >= minLift; });
+    everyTriple = std::move(triples);
   }
   if (report->pairsRead) ApplyPairs(pairs, &out->main, &report->pairs);
+  if (options.classLists && !everyTriple.empty() && report->semanticRead) {
+    ApplyClassLists(everyTriple, ClassListOptions(), &out->main, &report->classLists);
+    report->classListsMade = true;
+  }
   if (options.caseFrames && !kkcTriples.empty() && report->semanticRead) {
     CaseFrameOptions frames;
     frames.minNouns = options.caseFrameMinNouns;

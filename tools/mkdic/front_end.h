@@ -233,6 +233,11 @@ struct FrontEndOptions {
   // and the semantic codes; tools/mkdic/case_frames.h).
   bool caseFrames = true;
   size_t caseFrameMinNouns = 10;
+  // Class lists of the predicates from the same trigrams (with kkcPairs
+  // and the semantic codes; ApplyClassLists). Off until they lower no
+  // measured set: they mend many everyday homophones (友達に会いました)
+  // and lose as many elsewhere.
+  bool classLists = false;
   std::string supplementDir;        // a lexicon supplement (lexicon_supplement.h)
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as
