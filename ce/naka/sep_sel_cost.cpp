@@ -4,6 +4,8 @@
 // ending and ancillary words, the dependency cost of a clause on the next,
 // the reading position where a clause's word ends, and the word's
 // dependency-demerit mark.
+#include <algorithm>
+
 #include "ce/naka/ancillary_price.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
@@ -207,7 +209,15 @@ int CAnalysis::SepSelPathPrice(short i, short from) {
     BYTE cost = 0;
     short at = 0;
     if (!CBunmyaku::BunDicGetCost(word->data, &cost, &at) || cost < 1) return -1;
-    total += cost + ancprice::Price(y, ans->byStemEnd, ans->realln, ancprice::Opening::kAfterWord);
+    // An adjective's ending belongs to the word: the model holds 高い and
+    // いい as one unit, so its い priced as a unit after any word cost an
+    // adjective more than a decade against a noun with particles (これは|
+    // いいかも lost to これ|廃位かも). A verb's ending stays priced: where a
+    // reading opens with particles, that price is what keeps a verb from
+    // reading across them (では|来週 against 出払い|州).
+    const int own = sep::IsAdjective(ans->abyHinsi) ? std::max(ans->byStemEnd, ans->byGobiEnd)
+                                                    : ans->byStemEnd;
+    total += cost + ancprice::Price(y, own, ans->realln, ancprice::Opening::kAfterWord);
     if (set < ANS_ROW && MissesItsParticle(*ans, *word, GetTango(static_cast<short>(set + 1), i)))
       total += kMissingParticlePrice;
   }

@@ -262,7 +262,9 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // not count against it (行きました, not 生きました), a verb whose stem a
 // noun shares keeps its usage (遅れている, not 送れている), and a suffix
 // never opens a reading that begins with a particle (が|多い, not 画|多い
-// after 顔 read がお). The small dictionary holds the rarer words too.
+// after 顔 read がお), and an adjective's own ending does not count against
+// it beside a verb that takes its particle's syllable (中に|なければ, not
+// 中|似なければ). The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -277,6 +279,7 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"おくれる", "遅れる"},
       {"がおおい", "が多い"},
       {"がおおいです", "が多いです"},
+      {"なかになければ", "中になければ"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
