@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ce/convert_engine_big_buf.h"
@@ -55,6 +56,15 @@ class CSubstLearn;
 constexpr WORD kGuideError = 0x8000;
 
 namespace cmanager {
+
+// For a run of key look-ups over unchanged assignment rows: each group's
+// keys with the first row that lists them, sorted by key, made on the
+// group's first look-up.
+struct FkeyFirstRows {
+  const FKEYASSIGNDATA* rows = nullptr;  // the rows indexed
+  bool made[FKEY_INDEX_COUNT] = {};
+  std::vector<std::pair<WORD, WORD>> keys[FKEY_INDEX_COUNT];
+};
 
 // Sizes of the rooms' arrays.
 constexpr int kFuncDisableCount = QUIBOP_FUNC_DISABLE;
@@ -410,6 +420,10 @@ struct KeyMachine {
   WORD m_tanDelChoice = 0;                    // the choice of word deletion
   WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
   WORD m_vfKeys[FKEY_ASSIGN_KEYS] = {};       // keys of GetPAAJsFromVFkeyno
+  // Set only while the per-state F-key numbers are filled in: the rows do
+  // not change meanwhile, so each group's keys are indexed once instead of
+  // scanning the group for every key of every state.
+  FkeyFirstRows* m_fkeyFirstRows = nullptr;
   // The mouse: the event words of the last three events and the held flag.
   struct MouseEvent {
     BYTE kind;

@@ -10,8 +10,11 @@
 // checked against the table it indexes before it is used: the block may be
 // rewritten by the host (request 178), so a group's record range is clipped
 // to the rows the block holds.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
@@ -156,6 +159,37 @@ void EverywhereRecord(const SESSION_DATA_BLOCK* b, int i, FKEYASSIGNDATA* r) {
 }
 constexpr int kEverywhereRecords = 2;
 
+// The first row of [first, end) that lists `key`, or -1; through `index`
+// when it holds these rows.
+int FirstRowWithKey(const FKEYASSIGNDATA* rows, unsigned short group, int first, int end,
+                    WORD key, cmanager::FkeyFirstRows* index) {
+  if (index == nullptr || index->rows != rows) {
+    for (int r = first; r < end; ++r) {
+      for (WORD k : rows[r].wKey) {
+        if (k == key) return r;
+      }
+    }
+    return -1;
+  }
+  std::vector<std::pair<WORD, WORD>>& keys = index->keys[group];
+  if (!index->made[group]) {
+    index->made[group] = true;
+    for (int r = first; r < end; ++r) {
+      for (WORD k : rows[r].wKey) keys.emplace_back(k, static_cast<WORD>(r));
+    }
+    // Rows went in in order, so the stable sort keeps each key's first row
+    // in front of its later ones.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
+  }
+  const auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                                   [](const auto& e, WORD k) { return e.first < k; });
+  return it != keys.end() && it->first == key ? it->second : -1;
+}
+
 }  // namespace
 
 short CManager::SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigned short* fno,
@@ -163,19 +197,15 @@ short CManager::SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigne
   int first, end;
   const FKEYASSIGNDATA* rows = GetPFkeyAssignData();
   if (rows == nullptr || !GroupRows(m_pMapData, group, &first, &end)) return 0;
-  for (int r = first; r < end; ++r) {
-    for (WORD k : rows[r].wKey) {
-      if (k != key) continue;
-      // The first record that lists the key ends the search.
-      const WORD n = rows[r].wFno;
-      *fno = n;
-      if (n >= FKEY_FUNC_COUNT || !(m_pMapData->FKeyState[n] & bit)) return 0;
-      if (bit == kBitOff && !RunsWhileOff(n, m_tpMenuOffMode)) return 0;
-      if (m_kanaLockFuncDisable && n >= 165 && n <= 167) return 0;
-      return 1;
-    }
-  }
-  return 0;
+  // The first record that lists the key ends the search.
+  const int r = FirstRowWithKey(rows, group, first, end, key, m_fkeyFirstRows);
+  if (r < 0) return 0;
+  const WORD n = rows[r].wFno;
+  *fno = n;
+  if (n >= FKEY_FUNC_COUNT || !(m_pMapData->FKeyState[n] & bit)) return 0;
+  if (bit == kBitOff && !RunsWhileOff(n, m_tpMenuOffMode)) return 0;
+  if (m_kanaLockFuncDisable && n >= 165 && n <= 167) return 0;
+  return 1;
 }
 
 short CManager::SrchVFkeyFromVTbl(unsigned short key, unsigned long bit, unsigned short* fno) {

@@ -224,6 +224,9 @@ void CManager::SetVerticalKeyAssign() {
 void CManager::SetFunctionKeyInfo() {
   SESSION_DATA_BLOCK* b = m_pMapData;
   if (b == nullptr) return;
+  cmanager::FkeyFirstRows index;
+  index.rows = GetPFkeyAssignData();
+  m_fkeyFirstRows = &index;
   for (int i = 0; i < SESSION_MODE_STATES; ++i) {
     for (int m = 0; m < 4; ++m) {
       for (int j = 0; j < SESSION_FKEYS; ++j) {
@@ -233,6 +236,7 @@ void CManager::SetFunctionKeyInfo() {
       }
     }
   }
+  m_fkeyFirstRows = nullptr;
 }
 
 void CManager::OpenHardAdjust(unsigned short keyboardType) {

@@ -86,6 +86,51 @@ TEST_F(CustomDataTest, CountsBeyondTheTablesAreCut) {
   EXPECT_EQ(QUIBCE_KEY_RIGHT, Data(session_).m_pMapData->VFKeyAssign[799].wKey[0]);
 }
 
+TEST_F(CustomDataTest, FunctionKeyTableAgreesWithTheKeyByKeySearch) {
+  // The per-state F-key numbers are filled in through an index of each
+  // group; a key listed in several rows still takes its first row's number.
+  constexpr WORD kF1 = QUIBCE_KEY_F_BASE + 1;
+  constexpr WORD kShiftF2 = (QUIBCE_KEY_F_BASE + 2) | QUIBCE_KEY_SHIFT;
+  FKEYINDEX index[16];
+  for (FKEYINDEX& g : index) g = {0xFFFF, 0xFFFF};
+  index[0] = {0, 3};
+  index[1] = {2, 4};
+  index[15] = {0, 4};
+  FKEYASSIGNDATA rows[4] = {
+      {{0xFFFF, kF1, 0xFFFF, 0xFFFF}, 145},
+      {{kShiftF2, kF1, 0xFFFF, 0xFFFF}, 146},
+      {{kF1, 0xFFFF, 0xFFFF, 0xFFFF}, 147},
+      {{kShiftF2, 0xFFFF, 0xFFFF, 0xFFFF}, 148},
+  };
+  auto agrees = [&](const char* table) {
+    const SESSION_DATA_BLOCK* b = Data(session_).m_pMapData;
+    const DWORD stateBits[SESSION_MODE_STATES] = {0x100000, 0x1,    0x2,    0x4,    0x8,
+                                                  0x10,     0x20,   0x4000, 0x8000, 0x10000,
+                                                  0x20000,  0x40000, 0x200000};
+    const WORD modifiers[4] = {0, QUIBCE_KEY_SHIFT, QUIBCE_KEY_CTRL,
+                               QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT};
+    for (int i = 0; i < SESSION_MODE_STATES; ++i) {
+      for (int m = 0; m < 4; ++m) {
+        for (int j = 0; j < SESSION_FKEYS; ++j) {
+          const WORD key = static_cast<WORD>(QUIBCE_KEY_F_BASE + 1 + j + modifiers[m]);
+          ASSERT_EQ(static_cast<WORD>(quibtest::Peer::GetFkeynoFromAAJ(session_, key, stateBits[i])),
+                    b->FKeyInfo[i][m * SESSION_FKEYS + j])
+              << table << ": state " << i << " modifiers " << m << " F" << j + 1;
+        }
+      }
+    }
+  };
+  agrees("built-in table");
+  EXPECT_EQ(0, Custom(0, 0, {16, 4}, {index, rows}));
+  agrees("host's table");
+  const WORD* kanjiInput = Data(session_).m_pMapData->FKeyInfo[1];
+  EXPECT_EQ(145, kanjiInput[0]) << "F1's first row";
+  EXPECT_EQ(146, kanjiInput[SESSION_FKEYS + 1]) << "Shift+F2 in group 0";
+  EXPECT_EQ(148, Data(session_).m_pMapData->FKeyInfo[2][SESSION_FKEYS + 1])
+      << "group 1 starts past Shift+F2's first row";
+  EXPECT_EQ(147, Data(session_).m_pMapData->FKeyInfo[2][0]) << "F1 in group 1";
+}
+
 TEST_F(CustomDataTest, FunctionKeyInformationIsAddressedByRequest1159) {
   QUIBCEPACKET packet = {};
   packet.wArg[0] = 77;

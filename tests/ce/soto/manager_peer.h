@@ -304,6 +304,9 @@ class CManagerTestPeer {
     s->addKohoGropuList(heading, first);
   }
   static void clearKohoGroupList(CManager* s) { s->clearKohoGroupList(); }
+  static short GetFkeynoFromAAJ(CManager* s, unsigned short key, unsigned long bit) {
+    return s->GetFkeynoFromAAJ(key, bit);
+  }
 };
 
 namespace quibtest {
