@@ -200,8 +200,9 @@ int CDicProperty::Init(const WCHAR* userName, const WCHAR* userName2, const unsi
   if (MapSharedMem(handle, &block, reinterpret_cast<char*>(name), sizeof(tagDICPROPSHARE)) &&
       block != nullptr) {
     m_hShare = handle;
+    // Zeroed already by MapSharedMem; clearing it again would only touch
+    // pages of the forward-match half that nothing writes at start.
     m_pShare = static_cast<tagDICPROPSHARE*>(block);
-    memset(m_pShare, 0, sizeof *m_pShare);
   } else {
     m_hShare = kNoMapping;
     m_pShare = nullptr;
