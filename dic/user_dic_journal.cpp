@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/crc32.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
@@ -29,31 +30,7 @@ constexpr DWORD kIdentityBytes = 1024;
 const char kStaleSuffix[] = ".stale";
 const char kSuffix[] = "-journal";
 
-// The standard CRC-32 a byte at a time: every learning step checksums the
-// blocks it is about to change, and a bit at a time that cost more than
-// the rest of the user dictionary's work on a key. The table is made by
-// the compiler, so it lies in read-only memory.
-struct Crc32Table {
-  DWORD entry[256];
-};
-
-constexpr Crc32Table MakeCrc32Table() {
-  Crc32Table table{};
-  for (DWORD n = 0; n < 256; ++n) {
-    DWORD c = n;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    table.entry[n] = c;
-  }
-  return table;
-}
-
-constexpr Crc32Table kCrc32 = MakeCrc32Table();
-
-DWORD Crc32(DWORD crc, const BYTE* bytes, size_t n) {
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) crc = kCrc32.entry[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
-}
+DWORD Crc32(DWORD crc, const BYTE* bytes, size_t n) { return quibcrc::Crc32(bytes, n, crc); }
 
 // Where each range of a loaded journal begins, oldest first.
 std::vector<DWORD> RangeStarts(const std::vector<BYTE>& bytes, DWORD count) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/crc32.h"
+
 namespace recordmgr {
 
 namespace {
@@ -78,21 +80,7 @@ uint32_t NextUnit(const uint8_t* p, int length, int* i) {
 
 }  // namespace
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
-  static uint32_t table[256];
-  static const bool made = [] {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    return true;
-  }();
-  (void)made;
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) { return quibcrc::Crc32(data, size, crc); }
 
 int DescribeFile(const uint8_t* fileDesc, int keyCount, const uint8_t* keyDescs, RecordFile* out) {
   if (!fileDesc || !keyDescs || keyCount < 1 || keyCount > kMaxKeys) return kErrArgument;

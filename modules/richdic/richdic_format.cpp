@@ -1,10 +1,11 @@
 #include "modules/richdic/richdic_format.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <map>
 #include <numeric>
+
+#include "common/crc32.h"
 
 namespace richdic {
 
@@ -45,33 +46,7 @@ class TextArea {
 
 }  // namespace
 
-// Eight bytes a step over eight tables (table k: the CRC of a byte followed
-// by k zero bytes): a session checks several megabytes of dictionaries as it
-// opens them.
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
-  static const auto tables = [] {
-    std::vector<std::array<uint32_t, 256>> t(8);
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
-    }
-    for (uint32_t i = 0; i < 256; ++i) {
-      for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
-    }
-    return t;
-  }();
-  crc = ~crc;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    const uint8_t* p = data + i;
-    const uint32_t lo = crc ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-    crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^ tables[4][lo >> 24] ^
-          tables[3][p[4]] ^ tables[2][p[5]] ^ tables[1][p[6]] ^ tables[0][p[7]];
-  }
-  for (; i < size; ++i) crc = tables[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) { return quibcrc::Crc32(data, size, crc); }
 
 bool Write(const Dictionary& dic, std::vector<uint8_t>* file, std::string* error) {
   auto fail = [error](const std::string& why) {
