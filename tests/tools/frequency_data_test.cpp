@@ -101,6 +101,10 @@ const char kLexicon[] =
     "しかる,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,しかる,シカル,シカル\n"
     "叱る,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,叱る,シカル,シカル\n"
     "もらう,1,1,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,もらう,モラウ,モラウ\n"
+    // An adjective in kanji whose notation is also a noun's, and in kana.
+    "安い,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,安い,ヤスイ,ヤスイ\n"
+    "やすい,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,やすい,ヤスイ,ヤスイ\n"
+    "安,1,1,5000,名詞,一般,*,*,*,*,安,ヤス,ヤス\n"
     // Verbs of one kanji + する of one reading, and a suffix of the rarer
     // one's kanji (連帯 + 帯) that takes the model's unit of it.
     "対する,1,1,5000,動詞,自立,*,*,サ変・−スル,基本形,対する,タイスル,タイスル\n"
@@ -152,6 +156,7 @@ const Unit kUnits[] = {
     {"たい/対", -4.0},             {"たい/帯", -3.5},       {"し/し", -1.5},
     {"する/する", -1.5},             {"しか/しか", -2.5},     {"しか/叱", -5.0},
     {"っ/っ", -2.0},                 {"もら/もら", -3.0},
+    {"やす/安", -4.0},             {"やす/やす", -4.6},     {"い/い", -1.5},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
     {"さて/さて", -3.5},           {"いや/いや", -3.5},     {"どう/どう", -3.0},
     {"も/も", -2.0},               {"ぞ/ぞ", -2.5},         {"は/は", -1.5},
@@ -198,6 +203,8 @@ const Pair kPairs[] = {
     {"しか/叱", "り/り", -0.3},
     {"しか/叱", "っ/っ", -0.5},
     {"もら/もら", "っ/っ", -0.3},  // the unit もら is the verb's
+    {"やす/安", "い/い", -0.3},    // half of 安 is the adjective's
+    {"やす/やす", "い/い", -0.3},
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
     {"の/の", "とき/とき", -1.5},
@@ -213,7 +220,8 @@ const char kCorpusWords[] =
 // stems take the model's units of 歌 and 飽き.
 const char kCorpusStemWords[] =
     "動詞,五段・ワ行促音便\tうた\t歌\t3\n"
-    "動詞,一段\tあき\t飽き\t3\n";
+    "動詞,一段\tあき\t飽き\t3\n"
+    "名詞\tやす\t安\t3\n";
 const char kCorpusCompounds[] =
     "せっていふぁいる\t設定ファイル\t5\n"
     "えんざんし\t演算子\t2\n";     // seen too seldom
@@ -592,6 +600,28 @@ TEST_F(FrequencyData, AVerbStemInKanaTakesTheShareItsEndingsFollowWhereThatIsSma
   const DicWord* morau = Word(built_.main, u"もら", u"もら");
   ASSERT_NE(nullptr, morau);
   EXPECT_NEAR(UsageWeights().model * 1e-3, morau->usage, 1e-6);
+}
+
+TEST_F(FrequencyData, APredicateStemWhoseUnitANounTookTakesTheShareItsEndingsFollow) {
+  Build();
+  // The corpus gives the unit 安 to the noun; the adjective of the notation
+  // takes the part its endings follow (10^-0.3 of 10^-4), and goes before its
+  // kana spelling (10^-4.6), where without it, unattested, it would fall
+  // behind.
+  const DicRecord* yasu = built_.main.Find(Code(u"やす"));
+  ASSERT_NE(nullptr, yasu);
+  const DicWord* adjective = nullptr;
+  for (const DicWord& w : yasu->words) {
+    if (w.notation == u"安" && w.pos.code < 0) adjective = &w;
+  }
+  ASSERT_NE(nullptr, adjective);
+  const double unit = 1e-4;
+  EXPECT_NEAR(UsageWeights().model * std::pow(10.0, -0.3) * unit, adjective->usage,
+              0.001 * unit);
+  const DicWord* kana = Word(built_.main, u"やす", u"やす");
+  ASSERT_NE(nullptr, kana);
+  EXPECT_LT(kana->usage, adjective->usage);
+  EXPECT_LE(adjective->costByte, kana->costByte);
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

@@ -305,11 +305,6 @@ double UsageData::SuruEndingFollowing(const std::string& reading,
                         {"す/す", "し/し", "さ/さ", "せ/せ", "する/する", "すれ/すれ"});
 }
 
-double UsageData::IchidanEndingFollowing(const std::string& reading,
-                                         const std::u16string& notation) const {
-  return FollowingShare(reading, notation, RowEndingKeys("動詞", "一段"));
-}
-
 double UsageData::EndingFollowing(const std::string& reading, const std::u16string& notation,
                                   const std::vector<std::string>& endingKeys) const {
   return FollowingShare(reading, notation, endingKeys);
@@ -408,15 +403,17 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         fromModel = kanaStemShare * ofItsNotation;
       } else if (t == i) {
         fromModel = ofItsNotation;
-      } else if (w.pos.code == pos_code::kIchidanVerb && IsNominal(record.words[t]) &&
-                 !IsHiragana(w.notation)) {
-        // The stem of a one-row verb that a noun of the same notation took
-        // the unit from (遅れ of 遅れる beside the noun 遅れ) is the same
-        // written word in the verb's use: it takes the part of the unit
-        // that its endings follow, where it would otherwise rank with the
-        // words nobody writes and lose to a rarer verb of the reading (送れ
-        // of 送れる, which has a unit of its own).
-        fromModel = usage.IchidanEndingFollowing(record.reading, w.notation) * ofItsNotation;
+      } else if (w.pos.code < 0 && IsNominal(record.words[t]) && !IsHiragana(w.notation)) {
+        // The stem of a verb or an adjective that a noun of the same
+        // notation took the unit from (遅れ of 遅れる beside the noun 遅れ, 安
+        // of 安い beside the noun 安) is the same written word in the
+        // predicate's use: it takes the part of the unit that its endings
+        // follow, where it would otherwise rank with the words nobody writes
+        // and lose to its own kana spelling (やすければ) or to a rarer verb of
+        // the reading (送れ of 送れる, which has a unit of its own).
+        fromModel = usage.EndingFollowing(record.reading, w.notation,
+                                          PredicateEndingKeys(w, model->tags)) *
+                    ofItsNotation;
       } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside
         // the suffixes of 小川, 新駅, 電車) is written alone as well: a share

@@ -114,13 +114,6 @@ class UsageData {
   // is the share of it that is the verb's. 0 without the pair model or the
   // unit.
   double SuruEndingFollowing(const std::string& reading, const std::u16string& notation) const;
-  // How often the model follows the unit with an ending of a one-row verb
-  // (る, た, て, な of ない, ま of ます, よう, れ of れば, ず, られ, させ):
-  // the sum of those pairs' probabilities it has seen. The stem of such a
-  // verb is often a noun too (遅れ, 流れ, 考え), and where the noun took
-  // the model's unit this is the share of it that is the verb's. 0 without
-  // the pair model or the unit.
-  double IchidanEndingFollowing(const std::string& reading, const std::u16string& notation) const;
   // How often the model follows the unit with one of `endingKeys`
   // ("reading/notation" of units: the endings of a predicate's conjugation
   // row): the sum of those pairs' probabilities it has seen. A predicate's
