@@ -105,6 +105,11 @@ const char kLexicon[] =
     "安い,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,安い,ヤスイ,ヤスイ\n"
     "やすい,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,やすい,ヤスイ,ヤスイ\n"
     "安,1,1,5000,名詞,一般,*,*,*,*,安,ヤス,ヤス\n"
+    // A transitive and an intransitive verb of one stem, and a rarer verb
+    // of the intransitive one's reading.
+    "直す,1,1,4000,動詞,自立,*,*,五段・サ行,基本形,直す,ナオス,ナオス\n"
+    "直る,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,直る,ナオル,ナオル\n"
+    "治る,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,治る,ナオル,ナオル\n"
     // Verbs of one kanji + する of one reading, and a suffix of the rarer
     // one's kanji (連帯 + 帯) that takes the model's unit of it.
     "対する,1,1,5000,動詞,自立,*,*,サ変・−スル,基本形,対する,タイスル,タイスル\n"
@@ -157,6 +162,7 @@ const Unit kUnits[] = {
     {"する/する", -1.5},             {"しか/しか", -2.5},     {"しか/叱", -5.0},
     {"っ/っ", -2.0},                 {"もら/もら", -3.0},
     {"やす/安", -4.0},             {"やす/やす", -4.6},     {"い/い", -1.5},
+    {"なお/直", -4.0},             {"なお/治", -5.5},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
     {"さて/さて", -3.5},           {"いや/いや", -3.5},     {"どう/どう", -3.0},
     {"も/も", -2.0},               {"ぞ/ぞ", -2.5},         {"は/は", -1.5},
@@ -205,6 +211,9 @@ const Pair kPairs[] = {
     {"もら/もら", "っ/っ", -0.3},  // the unit もら is the verb's
     {"やす/安", "い/い", -0.3},    // half of 安 is the adjective's
     {"やす/やす", "い/い", -0.3},
+    // The unit 直 is mostly 直す's (し), a tenth of the time 直る's (っ).
+    {"なお/直", "し/し", -0.3},
+    {"なお/直", "っ/っ", -1.0},
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
     {"の/の", "とき/とき", -1.5},
@@ -221,7 +230,8 @@ const char kCorpusWords[] =
 const char kCorpusStemWords[] =
     "動詞,五段・ワ行促音便\tうた\t歌\t3\n"
     "動詞,一段\tあき\t飽き\t3\n"
-    "名詞\tやす\t安\t3\n";
+    "名詞\tやす\t安\t3\n"
+    "動詞,五段・サ行\tなお\t直\t3\n";
 const char kCorpusCompounds[] =
     "せっていふぁいる\t設定ファイル\t5\n"
     "えんざんし\t演算子\t2\n";     // seen too seldom
@@ -622,6 +632,24 @@ TEST_F(FrequencyData, APredicateStemWhoseUnitANounTookTakesTheShareItsEndingsFol
   ASSERT_NE(nullptr, kana);
   EXPECT_LT(kana->usage, adjective->usage);
   EXPECT_LE(adjective->costByte, kana->costByte);
+}
+
+TEST_F(FrequencyData, AVerbOfAnotherRowSharingTheStemTakesThePartItsEndingsFollow) {
+  Build();
+  // 直す took the unit 直 (the corpus counts it); 直る, whose row's
+  // endings follow the unit a tenth of the time, takes that part and goes
+  // before 治る, whose own unit is rarer. Without it 直る had no usage.
+  const DicRecord* record = built_.main.Find(Code(u"なお"));
+  ASSERT_NE(nullptr, record);
+  std::vector<std::u16string> order;
+  for (const DicWord& w : record->words) order.push_back(w.notation);
+  ASSERT_EQ((std::vector<std::u16string>{u"直", u"直", u"治"}), order);
+  const double unit = 1e-4;
+  EXPECT_NEAR(UsageWeights().model * 0.1 * unit, record->words[1].usage, 1e-3 * unit);
+  EXPECT_NEAR(UsageWeights().model * std::pow(10.0, -5.5), record->words[2].usage, 1e-3 * unit);
+  // The verb that took the unit keeps it whole.
+  EXPECT_NEAR(UsageWeights().model * unit + UsageWeights().corpus * 3e-3, record->words[0].usage,
+              1e-3 * unit);
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

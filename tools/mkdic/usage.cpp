@@ -147,6 +147,22 @@ bool IsOneKanjiSuruStem(const DicWord& w, const std::vector<std::string>& tags) 
   return false;
 }
 
+// The part of a stem's unit that a predicate beside the word that took the
+// unit gets, or a negative value where the rule does not apply. Transitive
+// and intransitive verbs and an adjective and its verb often share a stem
+// (直 of 直す and 直る, 太 of 太い and 太る, 楽し of 楽しい and 楽しむ); the
+// model has one unit for it, and the word of the other conjugation row
+// would otherwise rank with the words nobody writes. The endings that
+// follow the unit tell the rows apart, so each takes the part its own row's
+// endings follow.
+double OtherRowStemShare(const UsageData& usage, const std::string& reading, const DicWord& w,
+                         const DicWord& taker, const std::vector<std::string>& tags) {
+  if (w.pos.code >= 0 || taker.pos.code >= 0 || IsHiragana(w.notation)) return -1;
+  const std::vector<std::string> own = PredicateEndingKeys(w, tags);
+  if (own.empty() || own == PredicateEndingKeys(taker, tags)) return -1;
+  return usage.EndingFollowing(reading, w.notation, own);
+}
+
 }  // namespace
 
 std::string CorpusClassOfTag(const std::string& tag) {
@@ -414,6 +430,10 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         fromModel = usage.EndingFollowing(record.reading, w.notation,
                                           PredicateEndingKeys(w, model->tags)) *
                     ofItsNotation;
+      } else if (const double share =
+                     OtherRowStemShare(usage, record.reading, w, record.words[t], model->tags);
+                 share >= 0) {
+        fromModel = share * ofItsNotation;
       } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside
         // the suffixes of 小川, 新駅, 電車) is written alone as well: a share

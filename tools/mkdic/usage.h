@@ -20,6 +20,8 @@
 // other takes it too, unless the notation is in hiragana; where that word
 // is a predicate's stem and the other a noun (歌 of 歌う and the noun 歌),
 // the noun takes the part of the unit the model follows with a particle;
+// where both are predicates of other conjugation rows (直す and 直る), the
+// other takes the part its own row's endings follow;
 // a predicate's stem in hiragana that took its unit takes only the part its
 // own endings follow where that part is small (the unit しか is mostly the
 // particle, not しかる's stem);
