@@ -506,6 +506,17 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return cls;
   const KHTBL& first = m_pKhTbl[r];
   const bool numeral = HasNumeral(first);
+  // A bare stretch before another clause read as an adverb (昨日 of
+  // きのう before 友達と) misses no particle, where the same stretch read as
+  // a plain noun (機能) leaves its particle out. Whether the next clause
+  // goes on with the noun as a compound (修正|作業中), which misses
+  // nothing, the pick cannot see, so the noun is not charged the
+  // particle's price (that lost more compounds than it won time nouns):
+  // the adverb only keeps a tie, and the noun must be more than a decade
+  // likelier to take its place.
+  const bool bareAdverb = first.realln == first.byStemEnd && WordStart(first) == 0 &&
+                          m_pYomi != nullptr && ParaPos() + first.realln < m_nYomiLen &&
+                          (HinsiView(m_byAnsHit).OtherClass() & hinbit::kAdverb);
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -559,6 +570,11 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
         own = ancprice::Price(y, row.byStemEnd, row.realln, ancprice::Opening::kAfterWord);
         theirs = ancprice::Price(y, held.byStemEnd, held.realln, ancprice::Opening::kAfterWord);
       }
+      const CHinsiConstView hit(m_byAnsHit);
+      const bool adverbTie = bareAdverb && bestRow == r && row.realln == row.byStemEnd &&
+                             !(hit.OtherClass() & hinbit::kAdverb) &&
+                             (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun));
+      if (adverbTie) ++own;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           cost + own + kMargin <= (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen)
                                        ? kanaCost

@@ -264,7 +264,11 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // never opens a reading that begins with a particle (が|多い, not 画|多い
 // after 顔 read がお), and an adjective's own ending does not count against
 // it beside a verb that takes its particle's syllable (中に|なければ, not
-// 中|似なければ). The small dictionary holds the rarer words too.
+// 中|似なければ), and a time noun standing bare before another clause is
+// read as the adverb it acts as where a plain noun of its reading is only a
+// decade commoner (私は昨日友達と), while that noun stays where its own
+// particle or a modifier asks for it (機能が, 新しい機能). The small
+// dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -280,6 +284,9 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"がおおい", "が多い"},
       {"がおおいです", "が多いです"},
       {"なかになければ", "中になければ"},
+      {"わたしはきのうともだちと", "私は昨日友達と"},
+      {"きのうがあたらしい", "機能が新しい"},
+      {"あたらしいきのう", "新しい機能"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
