@@ -83,6 +83,7 @@ TEST(KkcPairs, TheTriplesWhoseNounMakesThePredicateLikelierAfterItsParticle) {
   std::vector<std::string> got;
   for (const KkcTriple& t : triples) {
     got.push_back(t.first.notation + " " + t.particle + " " + t.third.notation);
+    EXPECT_NEAR(-1.0, t.particleLog10Prob, 0.001) << "P(particle | noun), the bigram's";
     if (t.third.notation == "食べ") {
       EXPECT_NEAR(2.0, t.lift, 0.001);
       EXPECT_NEAR(-1.0, t.log10Prob, 0.001);
@@ -185,9 +186,15 @@ TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
       {ReadingCodeOf("たべ"), {word(u"食べ", 1)}},
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
   };
+  // P(箸) 10^-4, P(で | 箸) 10^-1, P(食べ | 箸 で) 10^-1: the two go
+  // together 10^-6 of the words.
+  KkcTriple chopsticks = triple("はし", "箸", "で", "たべ", "食べ", 2.04);
+  chopsticks.first.log10Prob = -4;
+  chopsticks.particleLog10Prob = -1;
+  chopsticks.log10Prob = -1;
   size_t unknown = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
-      {triple("はし", "箸", "で", "たべ", "食べ", 2.04),
+      {chopsticks,
        triple("きしゃ", "汽車", "で", "きしゃ", "帰社", 0.5),  // a サ変 noun as the predicate
        triple("たべ", "食べ", "を", "はし", "橋", 1.0),         // a verb is no first word
        triple("はし", "橋", "を", "わた", "渡", 1.0)},          // 渡 is not in the dictionary
@@ -200,6 +207,8 @@ TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
   EXPECT_EQ("箸", pairs[0].first.notation);
   EXPECT_EQ("動詞,一段", pairs[0].second.wordClass);
   EXPECT_EQ(20u, pairs[0].count) << "ten times the lift";
+  EXPECT_NEAR(ModelPairFrequency(-6), pairs[0].frequency, 1e-9) << "how often they go together";
+  EXPECT_NEAR(1.0, ModelPairFrequency(-6), 1e-9) << "in a text of a million words";
   EXPECT_EQ("帰社", pairs[1].second.notation);
   EXPECT_EQ("名詞", pairs[1].second.wordClass);
   EXPECT_EQ(5u, pairs[1].count);

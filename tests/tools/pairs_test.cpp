@@ -340,36 +340,48 @@ TEST(CorpusPairs, AFrequentPairIsMarkedForTheCorrectionOfConfirmedText) {
   }
 }
 
+// The model's rows count by their lift, how strongly the noun calls the
+// verb; a list over its cap keeps the partners the two occur with most
+// often, so that a rare name the noun lifts much (人 に 赤原) does not push
+// out a common verb (人 に 会う).
 TEST(CorpusPairs, AListKeepsItsMostFrequentPartnersUpToItsCap) {
-  DicModel m = Model();
-  // More verbs that take 橋 than a list holds, the k-th seen k + 1 times.
   const std::u16string kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねの";
   const size_t n = kPredicateListCap + 3;
-  std::vector<CorpusPair> pairs;
-  for (size_t k = 0; k < n; ++k) {
-    std::u16string reading = {kana[k / kana.size()], kana[k % kana.size()], u'ら'};
-    std::string utf8 = Utf16ToUtf8(reading);
-    m.records.push_back(Record(utf8.c_str(), {Word(u"渡", kGodanRaTag)}));
-    pairs.push_back(Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge,
-                         {"動詞,五段・ラ行", utf8, "渡"}, k + 1));
-  }
-  std::sort(m.records.begin(), m.records.end(),
-            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
-  PairReport report;
-  ApplyPairs(pairs, &m, &report);
-  EXPECT_EQ(3u, report.capped);
-  const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
-  CAT_LOC loc = Walk(bridge);
-  ASSERT_NE(0, loc.wYogenList);
-  std::vector<std::vector<int>> list = ListAt(bridge, loc.wYogenList, 5);
-  EXPECT_EQ(kPredicateListCap, list.size());
-  // The three least frequent verbs are the ones left out.
-  for (size_t k = 0; k < 3; ++k) {
-    std::u16string reading = {kana[k / kana.size()], kana[k % kana.size()], u'ら'};
-    const std::vector<uint8_t>& verb = Cat(m, Utf16ToUtf8(reading).c_str(), u"渡");
-    CAT_LOC v = Walk(verb);
-    ASSERT_NE(0, v.wYogenKey);
-    for (const auto& e : list) EXPECT_NE(KeyAt(verb, v.wYogenKey), e[0]);
+  const auto reading = [&](size_t k) {
+    return Utf16ToUtf8(std::u16string{kana[k / kana.size()], kana[k % kana.size()], u'ら'});
+  };
+  // More verbs that take 橋 than a list holds, the k-th counted k + 1;
+  // with `lifted`, the model's rows, the k-th seen n - k times.
+  for (const bool lifted : {false, true}) {
+    SCOPED_TRACE(lifted ? "the model's rows" : "the table's rows");
+    DicModel m = Model();
+    std::vector<CorpusPair> pairs;
+    for (size_t k = 0; k < n; ++k) {
+      m.records.push_back(Record(reading(k).c_str(), {Word(u"渡", kGodanRaTag)}));
+      pairs.push_back(Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge,
+                           {"動詞,五段・ラ行", reading(k), "渡"}, k + 1));
+      if (lifted) pairs.back().frequency = static_cast<double>(n - k) / 100;
+    }
+    std::sort(m.records.begin(), m.records.end(),
+              [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+    PairReport report;
+    ApplyPairs(pairs, &m, &report);
+    EXPECT_EQ(3u, report.capped);
+    const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+    CAT_LOC loc = Walk(bridge);
+    ASSERT_NE(0, loc.wYogenList);
+    std::vector<std::vector<int>> list = ListAt(bridge, loc.wYogenList, 5);
+    EXPECT_EQ(kPredicateListCap, list.size());
+    // The three least frequent verbs are the ones left out.
+    for (size_t k = 0; k < n; ++k) {
+      const std::vector<uint8_t>& verb = Cat(m, reading(k).c_str(), u"渡");
+      CAT_LOC v = Walk(verb);
+      ASSERT_NE(0, v.wYogenKey);
+      const bool kept = std::any_of(list.begin(), list.end(), [&](const std::vector<int>& e) {
+        return e[0] == KeyAt(verb, v.wYogenKey);
+      });
+      EXPECT_EQ(lifted ? k < n - 3 : k >= 3, kept) << k;
+    }
   }
 }
 

@@ -63,6 +63,11 @@ struct CorpusPair {
   std::string particle;  // NP only, and な for NN of an adjectival noun
   PairWord first, second;
   uint64_t count = 0;
+  // How often the two occur together, where that is not `count`: the
+  // model's rows count by their lift, which says how strongly the first
+  // word calls the second but not how often, and a list over its cap keeps
+  // its most frequent partners. 0 for the table's rows, whose count is one.
+  double frequency = 0;
 };
 
 // Parse the pair table's text; `name` names it in messages. A row without its

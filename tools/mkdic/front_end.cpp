@@ -1480,9 +1480,15 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     // capped list they take only the room the other pairs leave: the
     // engine cannot tell な from another particle after the first word
     // (以外 の 所 against 意外 な 所), so they are the weaker evidence.
+    const auto decadeLower = [](std::vector<CorpusPair>* rows) {
+      for (CorpusPair& p : *rows) {
+        p.count = std::max<uint64_t>(1, p.count / 10);
+        p.frequency /= 10;
+      }
+    };
     std::vector<CorpusPair> adjectivalPairs =
         PairsOfKkcTriples(adjectivals, out->main, &unknown, options.kkcModifierMinLift);
-    for (CorpusPair& p : adjectivalPairs) p.count = std::max<uint64_t>(1, p.count / 10);
+    decadeLower(&adjectivalPairs);
     report->kkcPairs += adjectivalPairs.size();
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
     if (options.kkcAdverbPairs && model) {
@@ -1491,7 +1497,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       // name a particle and so are the stronger evidence.
       std::vector<CorpusPair> adverbPairs = PairsOfKkcAdverbBigrams(
           bigrams, out->main, options.kkcAdverbMinLift, &report->kkcAdverbBigrams);
-      for (CorpusPair& p : adverbPairs) p.count = std::max<uint64_t>(1, p.count / 10);
+      decadeLower(&adverbPairs);
       report->kkcAdverbPairs = adverbPairs.size();
       pairs.insert(pairs.end(), adverbPairs.begin(), adverbPairs.end());
     }

@@ -174,6 +174,7 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
     triple.particle = particleOf[middle];
     triple.lift = lift;
     triple.log10Prob = conditional;
+    triple.particleLog10Prob = KkcLog10Prob(KkcU16(record + 8));
     sink(triple);
   }
   return true;

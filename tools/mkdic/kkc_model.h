@@ -69,7 +69,8 @@ struct KkcTriple {
   std::string particle;  // the particle unit's reading
   KkcUnit third;
   double lift = 0;
-  double log10Prob = 0;  // log10 P(third | first particle)
+  double log10Prob = 0;          // log10 P(third | first particle)
+  double particleLog10Prob = 0;  // log10 P(particle | first)
 };
 
 using KkcTripleSink = std::function<void(const KkcTriple&)>;

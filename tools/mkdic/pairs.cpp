@@ -1,6 +1,7 @@
 #include "tools/mkdic/pairs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -48,11 +49,14 @@ struct WordRef {
 };
 
 // An entry of a word's list before it is written: the partner's key, the
-// condition bytes ORed over every row of the pair, and the pair's count.
+// condition bytes ORed over every row of the pair, the pair's count and
+// how often the two occur together, which ranks the entry in a list over
+// its cap.
 struct Entry {
   uint16_t key = 0;
   uint8_t cond[3] = {};
   uint64_t count = 0;
+  double frequency = 0;
 };
 
 struct WordData {
@@ -116,7 +120,7 @@ bool AnyParticle(uint8_t cond) {
 }
 
 void AddEntry(std::map<uint16_t, Entry>* list, uint16_t key, const uint8_t* cond,
-              uint64_t count, bool noun) {
+              uint64_t count, double frequency, bool noun) {
   Entry& e = (*list)[key];
   e.key = key;
   // A noun entry's "only by の" narrows what a particle may be: a row that
@@ -125,6 +129,7 @@ void AddEntry(std::map<uint16_t, Entry>* list, uint16_t key, const uint8_t* cond
   for (int i = 0; i < 3; ++i) e.cond[i] |= cond[i];
   if (any) e.cond[0] &= static_cast<uint8_t>(~kNounOnlyNo);
   e.count += count;
+  e.frequency += frequency;
 }
 
 // The list's entries, most frequent first, at most `cap`; the rest counted
@@ -133,7 +138,7 @@ std::vector<Entry> Kept(const std::map<uint16_t, Entry>& list, size_t cap, size_
   std::vector<Entry> entries;
   for (const auto& kv : list) entries.push_back(kv.second);
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.count > b.count; });
+                   [](const Entry& a, const Entry& b) { return a.frequency > b.frequency; });
   if (entries.size() > cap) {
     *capped += entries.size() - cap;
     entries.resize(cap);
@@ -256,6 +261,10 @@ void ShareTailKeys(const DicModel& model, std::map<WordRef, WordData>* data,
 }
 
 }  // namespace
+
+double ModelPairFrequency(double log10Prob) {
+  return kModelPairWords * std::pow(10.0, log10Prob);
+}
 
 uint8_t PairParticleCondition(std::string_view particle, int byte) {
   static const std::pair<std::string_view, uint16_t> kParticles[] = {
@@ -510,6 +519,8 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
              particleProb[reading + '\t' + alone[t.third.reading].notation];
     }
     const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(rank * 10));
+    const double frequency =
+        ModelPairFrequency(t.first.log10Prob + t.particleLog10Prob + t.log10Prob);
     const size_t before = pairs.size();
     const auto emit = [&](CorpusPair::Kind kind, const std::string& particle,
                           const std::string& firstClass, const std::string& secondClass) {
@@ -519,6 +530,7 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
       p.first = {firstClass, t.first.reading, t.first.notation};
       p.second = {secondClass, t.third.reading, t.third.notation};
       p.count = count;
+      p.frequency = frequency;
       pairs.push_back(std::move(p));
     };
     const bool verbEnding = IsKkcVerbEnding(t.particle);
@@ -579,10 +591,11 @@ namespace {
 // offered with its probability, and the likeliest's rows are kept.
 class LikeliestNotation {
  public:
-  // One row of `kind` for each class of `classes`, counted by the lift.
+  // One row of `kind` for each class of `classes`, counted by the lift;
+  // `frequency` is the bigram's.
   void Offer(uint32_t previous, double log10Prob, CorpusPair::Kind kind, const PairWord& first,
              const std::set<std::string>& classes, const std::string& reading,
-             const std::string& notation, double lift) {
+             const std::string& notation, double lift, double frequency) {
     std::vector<CorpusPair> rows;
     for (const std::string& cls : classes) {
       CorpusPair p;
@@ -590,6 +603,7 @@ class LikeliestNotation {
       p.first = first;
       p.second = {cls, reading, notation};
       p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
+      p.frequency = frequency;
       rows.push_back(std::move(p));
     }
     auto [it, fresh] = best_.try_emplace({previous, reading}, log10Prob, rows);
@@ -669,7 +683,8 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       const double lift = log10Prob - alone;
       if (lift < minLift) return;
       best.Offer(previous, log10Prob, CorpusPair::Kind::kNounCompound, {firsts.at(previous), r1, n1},
-                 classes, reading, notation, lift);
+                 classes, reading, notation, lift,
+                 ModelPairFrequency(model.Unigram(previous) + log10Prob));
     });
   }
   return best.Take();
@@ -740,7 +755,8 @@ std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, con
       // it keeps a less likely one of its reading from being paired.
       const double lift = log10Prob - alone;
       best.Offer(previous, log10Prob, CorpusPair::Kind::kAdverbPredicate, {"副詞", r1, n1},
-                 lift < minLift ? std::set<std::string>() : classes, reading, notation, lift);
+                 lift < minLift ? std::set<std::string>() : classes, reading, notation, lift,
+                 ModelPairFrequency(model.Unigram(previous) + log10Prob));
     });
   }
   return best.Take();
@@ -806,7 +822,7 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
       for (const WordRef& h : holders) {
         WordData& d = data[h];
         AddEntry(nouns ? &d.nounList : &d.predicateList, static_cast<uint16_t>(value), cond,
-                 p.count, nouns);
+                 p.count, p.frequency > 0 ? p.frequency : static_cast<double>(p.count), nouns);
       }
     }
   }

@@ -70,6 +70,15 @@ constexpr uint64_t kCorrectionMinCount = 10;
 constexpr uint8_t kCorrectionGrade = 0x01;
 constexpr size_t kNounListCap = 160;
 
+// The model's pairs are counted as in a text of this many words, about the
+// corpus's size, so that in a list over its cap they rank among the
+// corpus's pairs by how often each occurs.
+constexpr double kModelPairWords = 1e6;
+// How often words of the model whose joint probability is 10^log10Prob
+// (P(first) P(particle | first) P(third | first particle)) occur together
+// in kModelPairWords words.
+double ModelPairFrequency(double log10Prob);
+
 struct PairReport {
   size_t rows = 0;         // rows of the table
   size_t stored = 0;       // pairs stored (a row's words both found, one a homophone)
