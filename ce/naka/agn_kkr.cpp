@@ -235,10 +235,10 @@ short CAgnCat::AgnKkrMatHyoki(CAT_LOC* dependent, CAT_LOC* governing) {
   tryMatch(A.wGakTbl, 1, [&] { return a->CatMatGak(A.wGakTbl, 0x40, 0x40); });
   tryMatch(B.wGakTbl, 2, [&] { return a->CatMatGak(B.wGakTbl, 0x40, 0x40); });
   tryMatch(B.wYogenKey && A.wYogenList, 2, [&] { return a->CatMatYogen(B.wYogenKey, A.wYogenList); });
-  if (A.wImi) {
-    tryMatch(B.wMeisiZokList, 2, [&] { return a->CatMatMeisiZok(B.wMeisiZokList, A.wImi); });
-    tryMatch(B.wYogenZokList, 2, [&] { return a->CatMatYogenZok(B.wYogenZokList, A.wImi); });
-  }
+  // No class lists: a class chooses only between the words of the clauses
+  // the dependency selection paired, never here, where a pass tries every
+  // governing clause and a class of the dependent's codes would replace
+  // words the usage order chose (電話を切る, 性能の向上).
   return r;
 }
 

@@ -1731,8 +1731,8 @@ class CAnalysis {
   SHORT m_nCatMatKind{};
   SHORT m_nCatMatSide{};
   // How the selection's walk of a slot's row pairs tries the class lists
-  // (CatMatBunsetu): kCatClassAlways, or kCatClassDeferred in its first
-  // walk (m_bCatClassSeen: one was met), then kCatClassOwnWord.
+  // (CatMatBunsetu): kCatClassDeferred in its first walk (m_bCatClassSeen:
+  // one was met), then kCatClassOwnWord; kCatClassNever elsewhere.
   BYTE m_byCatClassWalk = 0;
   bool m_bCatClassSeen = false;
   SHORT m_nKyoRow1{};  // rows of the pair being matched

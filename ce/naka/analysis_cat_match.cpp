@@ -23,11 +23,11 @@ namespace {
 
 constexpr short kMaxPairRows = 64;
 
-// The class lists in a walk of row pairs (m_byCatClassWalk): tried with
-// every pair (the re-analysis passes), left out (noting one was met), or
-// tried only against the row of the word that the clause whose codes they
-// match shows.
-constexpr BYTE kCatClassAlways = 0;
+// The class lists in a walk of row pairs (m_byCatClassWalk): never tried
+// (the re-analysis passes, which pair clauses the dependency selection did
+// not), left out (noting one was met), or tried only against the row of
+// the word that the clause whose codes they match shows.
+constexpr BYTE kCatClassNever = 0;
 constexpr BYTE kCatClassDeferred = 1;
 constexpr BYTE kCatClassOwnWord = 2;
 
@@ -459,7 +459,7 @@ short CAnalysis::CatMatBunsetu() {
     m_byCatClassWalk = kCatClassOwnWord;
     sweep();
   }
-  m_byCatClassWalk = kCatClassAlways;
+  m_byCatClassWalk = kCatClassNever;
   return result;
 }
 
@@ -510,10 +510,10 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   const bool classes = F.wMeisiZokList || S2.wMeisiZokList || S2.wYogenZokList || F.wYogenZokList;
   if (classes && m_byCatClassWalk == kCatClassDeferred) m_bCatClassSeen = true;
   // Whether a class list of `side` may be tried against the other side's
-  // codes: in the second walk only against the word its clause shows.
+  // codes: only in the selection's second walk, and there only against
+  // the word its clause shows.
   const auto classTry = [&](short side) {
-    if (m_byCatClassWalk == kCatClassAlways) return true;
-    if (m_byCatClassWalk == kCatClassDeferred) return false;
+    if (m_byCatClassWalk != kCatClassOwnWord) return false;
     const CCatMng* other = side == 1 ? m_pCatMng2 : m_pCatMng1;
     const TANGO_INF* shown = other != nullptr ? GetTango(other->nAnsSet, m_nCatBun) : nullptr;
     return shown != nullptr &&

@@ -167,9 +167,17 @@ TEST_F(CatMatTest, KeyListEntriesInOrder) {
   EXPECT_EQ(CAnalysis::kCatKindSt, a_.m_nCatMatKind) << "the first accepted entry was tried";
 }
 
+// The selection's second walk of a slot (CatMatBunsetu), which alone
+// reads the class lists, with the second row the word its clause shows.
+constexpr BYTE kClassWalkOwnWord = 2;
+
 TEST_F(CatMatTest, ClassListsAgainstTheOtherWordsCodes) {
   // The second word's semantic codes: (0x21, 5).
   const Bytes imi = {1, 0x21, 0x05};
+  const auto ownWordWalk = [this] {
+    a_.m_byCatClassWalk = kClassWalkOwnWord;
+    a_.GetTango(ANS_ROW, 0)->dwInfo = a_.m_pKyoBuf[1].dwWordInfo;
+  };
   const auto entry = [](BYTE cls, BYTE val, const Bytes& side1, const Bytes& side2) {
     return Cat({{cls, val}, side1, side2});
   };
@@ -189,6 +197,7 @@ TEST_F(CatMatTest, ClassListsAgainstTheOtherWordsCodes) {
     Setup();
     Give(0, Cat({Flags(kMeisiZokList), {1}, c.entry}));
     Give(1, {}, {}, imi);
+    ownWordWalk();
     EXPECT_EQ(c.expected, Hyoki()) << c.what;
     if (c.expected == 1) {
       EXPECT_EQ(CAnalysis::kCatKindMeisiZok, a_.m_nCatMatKind) << c.what;
@@ -200,7 +209,21 @@ TEST_F(CatMatTest, ClassListsAgainstTheOtherWordsCodes) {
   Setup();
   Give(0, Cat({Flags(kMeisiZokList), {1}, entry(0x21, 0x05, kNo, kNothing)}));
   Give(1, {}, {}, {1, 0x29, 0x05});
+  ownWordWalk();
   EXPECT_EQ(1, Hyoki());
+
+  // A class is evidence only for the clauses the dependency selection
+  // paired, against the word shown: the re-analysis passes, which match
+  // with the walk's default, never read it, nor does the walk against
+  // another word of the clause.
+  Setup();
+  Give(0, Cat({Flags(kMeisiZokList), {1}, entry(0x21, 0x05, kNo, kNothing)}));
+  Give(1, {}, {}, imi);
+  a_.m_byCatClassWalk = 0;
+  EXPECT_EQ(2, Hyoki()) << "outside the selection's walk";
+  ownWordWalk();
+  a_.GetTango(ANS_ROW, 0)->dwInfo = a_.m_pKyoBuf[1].dwWordInfo + 1;
+  EXPECT_EQ(2, Hyoki()) << "another word shown";
 }
 
 TEST_F(CatMatTest, AttributeBitsOfAWholeClass) {
