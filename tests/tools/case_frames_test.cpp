@@ -338,6 +338,7 @@ TEST(ClassLists, TheListGoesBetweenThePairsAndTheFrameAndKeepsItsBest) {
   ApplyPairs({p}, &m, &pairs);
   ClassListOptions options;
   options.minNouns = 1;
+  options.margin = 2.0;  // so that three classes qualify for the one place
   options.maxEntries = 1;
   ClassListReport report;
   ApplyClassLists(ClassTriples(), options, &m, &report);

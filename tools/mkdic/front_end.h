@@ -235,8 +235,8 @@ struct FrontEndOptions {
   size_t caseFrameMinNouns = 10;
   // Class lists of the predicates from the same trigrams (with kkcPairs
   // and the semantic codes; ApplyClassLists). Off until they lower no
-  // measured set: they mend many everyday homophones (友達に会いました)
-  // and lose as many elsewhere.
+  // measured set: they mend everyday homophones (友達に会いました) and
+  // still lose an item of the general set.
   bool classLists = false;
   std::string supplementDir;        // a lexicon supplement (lexicon_supplement.h)
   std::string jumanDir;             // juman-dic's lexicon
