@@ -31,6 +31,11 @@
 #include "common/varaz_commondata.h"
 #include "common/win_type.h"
 
+// A clause's co-occurrence state (OutCatKind, CatStatetbl) with this bit
+// names a word that was only the evidence of its partner's class list: the
+// pair decided the partner's notation, not this clause's.
+constexpr unsigned char kCatStateClassEvidence = 0x40;
+
 class BunsetuMng;
 class CAbbrevDeleteWord;
 class CManager;
@@ -219,7 +224,7 @@ class CConvertEngine {
   // co-occurrence pair with its kind and flags, and two reading lengths.
   short OutHyokiLen{};
   WCHAR OutHyoki[101]{};
-  BYTE OutCatKind{};  // 0 analysis, 1 to 4 co-occurrence kinds, bits 0x10 and 0x20 flags
+  BYTE OutCatKind{};  // 0 analysis, 1 to 4 co-occurrence kinds, bits 0x10, 0x20, 0x40 flags
   BYTE OutKyokiFlag{};
   BYTE OutKyokiLen1{};  // bytes
   BYTE OutKyokiLen2{};

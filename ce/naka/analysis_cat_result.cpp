@@ -147,6 +147,10 @@ short CAnalysis::CatGetResult(short code) {
     }
   }
   m_nCatResult = level == 3 ? 3 : level == 2 ? 2 : 1;
+  // The side whose codes a class list read (the other side holds the list).
+  const short evidence = m_nCatMatKind == kCatKindMeisiZok || m_nCatMatKind == kCatKindYogenZok
+                             ? static_cast<short>(3 - m_nCatMatSide)
+                             : 0;
 
   // 8, 9. The second word.
   CAT_KH* kh2 = m_pCatKh2;
@@ -158,6 +162,7 @@ short CAnalysis::CatGetResult(short code) {
     CatGetKyoTbl2CatKh(kh2->pTng, &row2, &row1);
     if (row2.byFirst == 1) kh2->pTng->byTngFlags |= 0x01;
     if (level == 3) kh2->pTng->byTngFlags |= 0x02;
+    if (evidence == 2) kh2->pTng->byTngFlags |= kCatTngClassEvidence;
   }
 
   // 10. The first word.
@@ -169,6 +174,10 @@ short CAnalysis::CatGetResult(short code) {
   auto flags = [&](CCatTng* slot) {
     if (m_pCatMng1->nAnsSet != ANS_SP && row1.byFirst == 1) slot->byTngFlags |= 0x01;
     if (level == 3) slot->byTngFlags |= 0x02;
+    if (evidence == 1)
+      slot->byTngFlags |= kCatTngClassEvidence;
+    else
+      slot->byTngFlags &= static_cast<BYTE>(~kCatTngClassEvidence);
   };
   short result = kRecorded;
   short mode = m_nCatKh1Mode;

@@ -12,11 +12,18 @@ struct KHSUB;
 
 constexpr int kCatTngCount = 15;
 
+// A class list chooses the notation of the word that holds it; the other
+// clause's word, whose codes it read, is evidence and not its choice.
+constexpr unsigned char kCatTngClassEvidence = 0x04;
+
 class CCatTng {
  public:
   KHSUB* pKhsub = nullptr;           // the candidate record the slot was made for
   TANGO_INF tango;                   // the word
-  BYTE byTngFlags = 0;               // bit 0 the row's first-lookup mark, bit 1 a level-3 match
+  // bit 0 the row's first-lookup mark, bit 1 a level-3 match, bit 2
+  // (kCatTngClassEvidence) the word was only the evidence of its partner's
+  // class list
+  BYTE byTngFlags = 0;
   BYTE abyHin[kAnsHinVecLen] = {};   // the word's part-of-speech vector
   WCHAR wzHyoki2[kHyokiUnits] = {};  // the partner word's notation
 };

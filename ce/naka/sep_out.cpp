@@ -170,6 +170,7 @@ void CAnalysis::SepOutKoho(short set, short i, int fromCat) {
     if (ce.OutCatKind != 0) {
       if (cat->pTng->byTngFlags & 0x01) ce.OutCatKind |= 0x10;
       if (cat->pTng->byTngFlags & 0x02) ce.OutCatKind |= 0x20;
+      if (cat->pTng->byTngFlags & kCatTngClassEvidence) ce.OutCatKind |= kCatStateClassEvidence;
     }
   } else {
     ans = GetAns(set, i);

@@ -49,6 +49,10 @@ bool IsFirstKind(BYTE kakari) {
 int CSiji::CheckCat(short d, short g) {
   CAgnCat& a = *m_pAgnCat;
   const BYTE s = a.AgnGetCatState(g);
+  // A class list's vote for its partner's notation leaves this clause's
+  // word open: it only agreed with the word shown, and must not keep the
+  // word the user committed before from it.
+  if (s & kCatStateClassEvidence) return 0;
   const BYTE c = s != 0 ? a.AgnGetCatPos(g) : 0;
   if (g - d == 1 && (c & 4)) return c & ~4;
   if (g - d == 2 && (c & 8)) return c & ~8;

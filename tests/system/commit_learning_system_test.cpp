@@ -269,15 +269,18 @@ TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) 
 // segmentation, so it must leave a conversion as the dependency selection
 // made it when it finds no pair, and when the pair it finds names the words
 // that are first anyway: the small dictionary pairs 学校 に with 行く (from
-// the language model's trigrams) and holds no pair for the other two.
+// the language model's trigrams), a class list of 書く relates 紙 to it, and
+// it holds no pair for くいぶ. A class list marks the word whose codes it
+// read as its evidence only, not as a word it chose.
 TEST_F(CommitLearningSystemTest, ASelectionThatChangesNoWordChangesNoConversion) {
   const struct {
     const char* reading;
     std::vector<int> related;  // clauses that hold a co-occurrence result
+    int evidence;              // the clause marked as a class list's evidence
   } cases[] = {
-      {"きょうはとうきょうのがっこうにいく", {2, 3}},  // 今日は|東京の|学校に|行く
-      {"くいぶをたべる", {}},
-      {"かみをかく", {}},
+      {"きょうはとうきょうのがっこうにいく", {2, 3}, -1},  // 今日は|東京の|学校に|行く
+      {"くいぶをたべる", {}, -1},
+      {"かみをかく", {0, 1}, 0},
   };
   for (const auto& c : cases) {
     Open();
@@ -291,6 +294,8 @@ TEST_F(CommitLearningSystemTest, ASelectionThatChangesNoWordChangesNoConversion)
       const bool related =
           std::find(c.related.begin(), c.related.end(), i) != c.related.end();
       EXPECT_EQ(related, Engine()->CatStatetbl[i] != 0) << c.reading << ", clause " << i;
+      EXPECT_EQ(i == c.evidence, (Engine()->CatStatetbl[i] & kCatStateClassEvidence) != 0)
+          << c.reading << ", clause " << i;
     }
     session_->Close();
   }

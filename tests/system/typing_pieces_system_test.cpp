@@ -267,8 +267,10 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // 中|似なければ), and a time noun standing bare before another clause is
 // read as the adverb it acts as where a plain noun of its reading is only a
 // decade commoner (私は昨日友達と), while that noun stays where its own
-// particle or a modifier asks for it (機能が, 新しい機能). The small
-// dictionary holds the rarer words too.
+// particle or a modifier asks for it (機能が, 新しい機能), and a verb
+// the nouns of a person's class choose after に wins over its commoner
+// homophone (友達に会いました, not 合いました). The small dictionary holds
+// the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -287,6 +289,7 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"わたしはきのうともだちと", "私は昨日友達と"},
       {"きのうがあたらしい", "機能が新しい"},
       {"あたらしいきのう", "新しい機能"},
+      {"ともだちにあいました", "友達に会いました"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);

@@ -234,10 +234,9 @@ struct FrontEndOptions {
   bool caseFrames = true;
   size_t caseFrameMinNouns = 10;
   // Class lists of the predicates from the same trigrams (with kkcPairs
-  // and the semantic codes; ApplyClassLists). Off until they lower no
-  // measured set: they mend everyday homophones (友達に会いました) and
-  // still lose an item of the general set.
-  bool classLists = false;
+  // and the semantic codes; ApplyClassLists): they mend everyday
+  // homophones no pair of the model names (友達に会いました).
+  bool classLists = true;
   std::string supplementDir;        // a lexicon supplement (lexicon_supplement.h)
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as

@@ -149,8 +149,8 @@ void Usage() {
                "  --no-case-frames  no case frames of the predicates from those trigrams\n"
                "  --case-frame-nouns N  a case frame's two cases must each have been seen\n"
                "                 with N nouns that carry semantic codes (default 10)\n"
-               "  --class-lists  class lists of the predicates: the notation the nouns\n"
-               "                 of a semantic code choose after a case particle\n"
+               "  --no-class-lists  no class lists of the predicates (the notation the\n"
+               "                 nouns of a semantic code choose after a case particle)\n"
                "  --no-counter-codes  no counter codes from libkkc-data's trigrams of a\n"
                "                 counter, の and a noun\n"
                "  --counter-margin M  a noun takes a counter kanji's code when the kanji\n"
@@ -313,8 +313,8 @@ int main(int argc, char** argv) {
       options.kkcModifierMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-case-frames") {
       options.caseFrames = false;
-    } else if (arg == "--class-lists") {
-      options.classLists = true;
+    } else if (arg == "--no-class-lists") {
+      options.classLists = false;
     } else if (arg == "--case-frame-nouns" && i + 1 < argc) {
       options.caseFrameMinNouns = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--no-counter-codes") {

@@ -203,6 +203,10 @@ TEST_F(CatMatTest, ClassListsAgainstTheOtherWordsCodes) {
       EXPECT_EQ(CAnalysis::kCatKindMeisiZok, a_.m_nCatMatKind) << c.what;
       EXPECT_EQ(0x24, Kh1().nCode1 & 0xFF) << c.what << ": the check's result with 0x20";
       EXPECT_EQ(0, a_.m_abyCatZokPair[0]) << "the pair is cleared after the checks";
+      // The list chose the first word; the second, whose codes it read, is
+      // marked as its evidence, which later passes may still replace.
+      EXPECT_EQ(0, Kh1().pTng->byTngFlags & kCatTngClassEvidence) << c.what;
+      EXPECT_NE(0, Kh2().pTng->byTngFlags & kCatTngClassEvidence) << c.what;
     }
   }
   // The other word's class with bit 0x08 set still finds the entry.
