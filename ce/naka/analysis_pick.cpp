@@ -92,6 +92,43 @@ bool Begins(const unsigned char* t, int n, Codes codes) {
 
 constexpr auto kAfterWord = ancprice::Opening::kAfterWord;
 
+// The seed row keeps the connection class of its run's first word: a run
+// that nouns take has the noun bit there.
+constexpr BYTE kNounConnection = 0x20;
+// The class of an ancillary word that ends a sentence (かね, かな, さ).
+constexpr BYTE kTermEnd = 0x01;
+
+// The cost byte of a word that no usage data knows (most of the lexicon's
+// compounds and set phrases).
+constexpr BYTE kNoUsageCost = 20;
+// Steps by which a word that reads across a leading particle at the start
+// of a fresh reading must be rarer than the particle's price to give way:
+// there the piece may well begin with its first word (苦手, 外国), where
+// after a symbol the particle is what is expected.
+constexpr int kFreshStartMargin = 3;
+// Rare words that read across the run tried before the run stands.
+constexpr int kRarePicks = 8;
+
+// Whether the word whose dictionary data is `data` is clearly rarer than
+// the ancillary run y[0, run.realln) followed by a common word: its cost
+// byte above the run's price (on the cost bytes' scale, the commonest
+// words cost 1). The run must stand for a noun's particles (が, を, には),
+// not for a verb's endings or a sentence-final particle, which other rules
+// weigh.
+bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run,
+                  bool afterSymbol) {
+  if (!(HinsiView(run.abyHinsi).Row1() & kNounConnection)) return false;
+  if (run.byFuzoCnt < 1 || run.byFuzoCnt > kFuzoHistoryLen ||
+      run.abyFuzoClass[run.byFuzoCnt - 1] == kTermEnd)
+    return false;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(data, &cost, &at) || cost < 1) return false;
+  if (!afterSymbol && cost >= kNoUsageCost) return false;
+  const int margin = afterSymbol ? 0 : kFreshStartMargin;
+  return cost > ancprice::Price(y, 0, run.realln, kAfterWord) + margin;
+}
+
 }  // namespace
 
 // ---- The pick ------------------------------------------------------------------------
@@ -116,7 +153,18 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   const KHTBL kept = seed;
   seed = KHTBL{};
   m_bSeedTrial = 1;
-  const short word = PickHyoki(limit, levels);
+  short word = PickHyoki(limit, levels);
+  // A word that reads across the run but is clearly rarer than its
+  // particles followed by a common word is no reading of the start
+  // (我當 of がとうごう against が + 統合, 二井 of にいく): its row goes, so
+  // that no alternative pick brings it back, and the next word is tried.
+  const bool afterSymbol = SymbolSeeded(slot);
+  for (int tries = 0; word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
+                      RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, afterSymbol);
+       ++tries) {
+    m_pKhTbl[word] = KHTBL{};
+    word = tries + 1 < kRarePicks ? PickHyoki(limit, levels) : -1;
+  }
   m_bSeedTrial = 0;
   // A suffix or counter only ever follows another word, so it is no
   // reading of the start however far it reads (顔 read がお, of 笑顔, in
@@ -206,7 +254,6 @@ bool CAnalysis::WordOverFinalRun(const KHTBL& word, const KHTBL& run) const {
   // the run's price. A longer run (かどうか) is a phrase the piece goes on
   // with after a predicate, and stands. The word's dictionary data is the
   // pick's current word.
-  constexpr BYTE kTermEnd = 0x01;
   constexpr int kFinalRunMaxLen = 3;
   if (run.byFuzoCnt != 1 || run.realln > kFinalRunMaxLen || run.abyFuzoClass[0] != kTermEnd) return false;
   const int end = std::max(word.byStemEnd, word.byGobiEnd);
@@ -218,9 +265,6 @@ bool CAnalysis::WordOverFinalRun(const KHTBL& word, const KHTBL& run) const {
 }
 
 bool CAnalysis::WordOverVerbFormRun(const KHTBL& word, const KHTBL& run) {
-  // The seed row keeps the connection class of its run's first word: a
-  // word that nouns take has the noun bit there.
-  constexpr BYTE kNounConnection = 0x20;
   if (HinsiView(run.abyHinsi).Row1() & kNounConnection) return false;
   // A run that needs the verb form guesses at a word no one sees, so a
   // word that reads its syllables is the likelier reading: one word rather

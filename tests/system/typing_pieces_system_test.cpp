@@ -264,7 +264,8 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // never opens a reading that begins with a particle (が|多い, not 画|多い
 // after 顔 read がお), and an adjective's own ending does not count against
 // it beside a verb that takes its particle's syllable (中に|なければ, not
-// 中|似なければ), and a time noun standing bare before another clause is
+// 中|似なければ), and a particle a reading starts with stays before the
+// verb (に|行く), and a time noun standing bare before another clause is
 // read as the adverb it acts as where a plain noun of its reading is only a
 // decade commoner (私は昨日友達と), while that noun stays where its own
 // particle or a modifier asks for it (機能が, 新しい機能), and a verb
@@ -290,11 +291,31 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"きのうがあたらしい", "機能が新しい"},
       {"あたらしいきのう", "新しい機能"},
       {"ともだちにあいました", "友達に会いました"},
+      {"にいく", "に行く"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
     text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
     EXPECT_EQ(c.text, text) << c.line;
+  }
+}
+
+// A reading typed piece by piece starts with a particle: a word that reads
+// across it gives way where it is clearly rarer than the particle and a
+// common word after it (がばあい has ガバ in the small dictionary, はみつかる
+// はみ), but a common word still reads across it (日本 of にほん).
+TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
+  const struct {
+    const char* line;
+    const char* clause;  // the line's first clause
+  } cases[] = {
+      {"がばあい", "が"},
+      {"はみつかる", "は"},
+      {"にほんにいく", "日本に"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_EQ(c.clause, text.substr(0, text.find('|'))) << c.line << " gave " << text;
   }
 }
 
@@ -313,6 +334,9 @@ TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
       // A word that wins over the particle (話す) may not leave a shorter
       // clause that turns the particle into a one-kana word (葉, 二).
       {"abc はある", " |は|"},   {"abc にいく", " |に|"},   {"abc はいい", " |は|"},
+      // Nor does a rare word that reads across the particle (賀し of
+      // がしていされる against が + 指定).
+      {"abc がしていされる", " |が|"},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
