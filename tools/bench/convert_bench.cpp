@@ -2,7 +2,8 @@
 // one session on the configured dictionaries (the full system dictionary
 // when it is built), driven by `quib convert`'s session code.
 //
-//   convert_bench [--user-words N] [items] [rounds] [paused-items]
+//   convert_bench [--user-words N] [--evict-mb MB] [--pages] [items] [rounds]
+//       [paused-items]
 //       (defaults: no user dictionary, build/devset/heldout.tsv of the
 //       source tree, 3, 30)
 //
@@ -40,6 +41,17 @@
 // the session holds: allocated bytes after the run less those before the
 // session was opened (the dictionary files' pages, which the engine reads
 // into memory of its own per command, come and go within a request).
+// With --evict-mb the bench writes over MB megabytes after every pause of
+// the paced state, so that each request starts as cold as after a pause on
+// a busy machine; under valgrind's cache simulation the lines a paced item
+// fetches from memory are then counted without the machine's noise.
+// With --pages the paused items are typed once more, untimed, counting the
+// pages of memory each request and the analysis it starts touch before the
+// next request (the kernel's referenced bits, cleared before every
+// request). It prints the median pages of each kind of request in the
+// process's own mappings (the system's shared libraries are left out:
+// other processes set their pages' bits too), and the mappings, shared
+// ones included, that hold most of them.
 // Items come from tools/devset/make_devset.py; a file of the accuracy
 // tool's format serves as well.
 #include <malloc.h>
@@ -52,6 +64,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <system_error>
@@ -94,11 +107,111 @@ double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 using Item = std::vector<quibhost::KeyPress>;
 
+// The pages each request touches, from /proc/self/smaps's Referenced, which
+// /proc/self/clear_refs clears. Counting reads the figures of the request
+// before and clears them for the next, so a request's pages include the
+// analysis it left running in the pause after it.
+class PageCount {
+ public:
+  enum Kind { kNone, kIdle, kKey, kConvert, kCommit };
+
+  bool Start() {
+    FILE* f = fopen("/proc/self/clear_refs", "w");
+    if (f == nullptr) return false;
+    fclose(f);
+    return true;
+  }
+  // Ends the counting of the last request and starts that of one of `kind`.
+  void Next(Kind kind) {
+    if (pending_ != kNone) Read();
+    FILE* f = fopen("/proc/self/clear_refs", "w");
+    if (f != nullptr) {
+      fputs("1", f);
+      fclose(f);
+    }
+    pending_ = kind;
+  }
+  void Report() const {
+    static const char* const kNames[] = {"", "no request", "key", "convert", "commit"};
+    for (int k = kIdle; k <= kCommit; ++k) {
+      if (pages_[k].empty()) continue;
+      printf("own pages %-10s median %6.0f   p90 %6.0f   (%zu requests)\n", kNames[k],
+             Percentile(pages_[k], 0.5), Percentile(pages_[k], 0.9), pages_[k].size());
+    }
+    for (int k = kKey; k <= kCommit; ++k) {
+      if (pages_[k].empty()) continue;
+      std::vector<std::pair<double, std::string>> most;
+      for (const auto& [name, sum] : byMapping_[k]) most.emplace_back(sum, name);
+      std::sort(most.rbegin(), most.rend());
+      if (most.size() > 8) most.resize(8);
+      printf("pages of a %s, the mappings that hold most (mean pages a request):\n",
+             kNames[k]);
+      for (const auto& [sum, name] : most) {
+        printf("  %8.1f  %s\n", sum / pages_[k].size(), name.c_str());
+      }
+    }
+  }
+
+ private:
+  void Read() {
+    FILE* f = fopen("/proc/self/smaps", "r");
+    if (f == nullptr) return;
+    char line[4096];
+    std::string mapping;
+    bool own = false;
+    double total = 0;
+    while (fgets(line, sizeof line, f) != nullptr) {
+      long kb = 0;
+      if (sscanf(line, "Referenced: %ld kB", &kb) == 1) {
+        if (own) total += kb / 4.0;
+        if (kb > 0) byMapping_[pending_][mapping] += kb / 4.0;
+        continue;
+      }
+      // A mapping's first line: its range, rights, offset, device, inode
+      // and, for most, a name.
+      unsigned long from = 0, to = 0;
+      char rights[8] = "";
+      int name = 0;
+      if (sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &from, &to, rights, &name) >= 3 &&
+          name > 0) {
+        mapping = line + name;
+        while (!mapping.empty() && (mapping.back() == '\n' || mapping.back() == ' ')) {
+          mapping.pop_back();
+        }
+        if (mapping.empty()) mapping = "[anonymous]";
+        own = rights[1] == 'w' || (mapping.compare(0, 5, "/usr/") != 0 &&
+                                   mapping.compare(0, 5, "/lib/") != 0);
+        mapping = std::string(rights) + " " + mapping;
+      }
+    }
+    fclose(f);
+    pages_[pending_].push_back(total);
+  }
+
+  Kind pending_ = kNone;
+  std::vector<double> pages_[5];
+  std::map<std::string, double> byMapping_[5];
+};
+
 // How an item is typed: the idle before it and before each further key.
 struct Pace {
   std::chrono::milliseconds beforeItem{0};
   std::chrono::milliseconds betweenKeys{0};
+  // Bytes written over after every pause, to leave the caches as a pause
+  // on a busy machine does (0: none).
+  size_t evict = 0;
 };
+
+// Writes over `bytes` of memory of its own, so that nothing the engine
+// touched stays in a cache of that size.
+void Evict(size_t bytes) {
+  static std::vector<char> area;
+  if (area.size() < bytes) area.resize(bytes);
+  static char round = 0;
+  ++round;
+  for (size_t i = 0; i < bytes; i += 64) area[i] = round;
+  asm volatile("" : : "r"(area.data()) : "memory");
+}
 
 struct Figures {
   std::vector<double> key, convert, commit, sentence, cpu, idle;
@@ -107,37 +220,45 @@ struct Figures {
 };
 
 // Types, converts and commits each item in the session at `pace`.
+// With `pages`, counts the pages of each request instead of timing alone.
 void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items, Pace pace,
-              Figures* out) {
+              Figures* out, PageCount* pages = nullptr) {
   QUIBCEPACKET packet;
   for (const Item& keys : items) {
     if (pace.beforeItem.count() > 0) std::this_thread::sleep_for(pace.beforeItem);
+    if (pace.evict > 0) Evict(pace.evict);
     const double cpuStart = ProcessCpuMs();
     double sentence = 0, idle = 0;
     bool first = true;
     // One request, after the pause that comes before every key but the
     // item's first; its time in ms.
-    auto request = [&](const quibhost::KeyPress& key) {
+    auto request = [&](const quibhost::KeyPress& key, PageCount::Kind kind) {
       if (!first && pace.betweenKeys.count() > 0) {
         const double before = ThreadCpuMs();
         std::this_thread::sleep_for(pace.betweenKeys);
+        if (pace.evict > 0) Evict(pace.evict);
         idle += ThreadCpuMs() - before;
       }
       first = false;
+      if (pages != nullptr) pages->Next(kind);
       const auto t = Clock::now();
       session.Key(key, &packet);
       const double ms = Ms(Clock::now() - t);
       sentence += ms;
       return ms;
     };
-    for (const quibhost::KeyPress& key : keys) out->key.push_back(request(key));
-    out->convert.push_back(request(quibhost::KeyPress{QUIBCE_KEY_SPACE, 0}));
+    for (const quibhost::KeyPress& key : keys) {
+      out->key.push_back(request(key, PageCount::kKey));
+    }
+    out->convert.push_back(
+        request(quibhost::KeyPress{QUIBCE_KEY_SPACE, 0}, PageCount::kConvert));
     // The heap's peak is the converted sentence's; sampling it walks every
     // free list of the heap, the bench's work and not the engine's.
     const double sampling = ThreadCpuMs();
     out->heapPeak = std::max(out->heapPeak, HeapInUse());
     const double own = ThreadCpuMs() - sampling;
-    out->commit.push_back(request(quibhost::KeyPress{QUIBCE_KEY_ENTER, 0}));
+    out->commit.push_back(
+        request(quibhost::KeyPress{QUIBCE_KEY_ENTER, 0}, PageCount::kCommit));
     out->cpu.push_back(ProcessCpuMs() - cpuStart - idle - own);
     out->idle.push_back(idle);
     out->sentence.push_back(sentence);
@@ -147,6 +268,11 @@ void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items,
       // Nothing committed: start the next item on an empty composition.
       for (int i = 0; i < 4; ++i) session.Key(quibhost::KeyPress{QUIBCE_KEY_ESC, 0}, &packet);
     }
+  }
+  if (pages != nullptr) {
+    // The last commit's count ends after a pause like every other.
+    std::this_thread::sleep_for(pace.betweenKeys);
+    pages->Next(PageCount::kNone);
   }
 }
 
@@ -198,10 +324,24 @@ bool MakeUserDictionary(quibhost::Host& host, const std::string& path,
 
 int main(int argc, char** argv) {
   int userWords = -1;
-  if (argc > 2 && std::string(argv[1]) == "--user-words") {
-    userWords = std::max(0, atoi(argv[2]));
-    argc -= 2;
-    argv += 2;
+  bool countPages = false;
+  size_t evict = 0;
+  for (;;) {
+    if (argc > 2 && std::string(argv[1]) == "--user-words") {
+      userWords = std::max(0, atoi(argv[2]));
+      argc -= 2;
+      argv += 2;
+    } else if (argc > 2 && std::string(argv[1]) == "--evict-mb") {
+      evict = static_cast<size_t>(std::max(0, atoi(argv[2]))) << 20;
+      argc -= 2;
+      argv += 2;
+    } else if (argc > 1 && std::string(argv[1]) == "--pages") {
+      countPages = true;
+      --argc;
+      ++argv;
+    } else {
+      break;
+    }
   }
   const std::string path = argc > 1 ? argv[1] : QUIB_BENCH_SOURCE_DIR "/build/devset/heldout.tsv";
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
@@ -292,8 +432,8 @@ int main(int argc, char** argv) {
   const size_t heapAfter = HeapInUse();
   Figures paused;
   const std::vector<Item> some(items.begin(), items.begin() + std::min(pausedItems, items.size()));
-  RunItems(session, some, Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30)},
-           &paused);
+  RunItems(session, some,
+           Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30), evict}, &paused);
   ReportState("back to back:", backToBack);
   if (!some.empty()) {
     ReportState("paused (100 ms before each item, 30 ms before each further key):", paused);
@@ -306,6 +446,22 @@ int main(int argc, char** argv) {
     printf("cpu paused / back to back, the same items: %.2f (median %.3f / %.3f ms)\n",
            Percentile(paused.cpu, 0.5) / Percentile(same, 0.5), Percentile(paused.cpu, 0.5),
            Percentile(same, 0.5));
+  }
+  if (countPages && !some.empty()) {
+    PageCount pages;
+    if (!pages.Start()) {
+      fprintf(stderr, "convert_bench: /proc/self/clear_refs: cannot write it\n");
+      return 1;
+    }
+    // What counting and the bench's own pauses touch with no request.
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      pages.Next(PageCount::kIdle);
+    }
+    Figures counted;
+    RunItems(session, some, Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30)},
+             &counted, &pages);
+    pages.Report();
   }
   Report("open", opens);
   printf("session heap: %.2f MB after the run, %.2f MB at its peak\n",
