@@ -634,6 +634,9 @@ struct AnalysisThread {
   void* m_hSepaMutex = nullptr;       // held by the thread for a whole step
   std::atomic<int> m_bSepaStop{0};    // the thread ends when it next wakes
   std::atomic<int> m_sepaPending{0};  // a step is requested and not yet taken up
+  // The pending step was asked for by a request that followed a pause, so
+  // its code is as cold as the request's was.
+  std::atomic<bool> m_sepaWarm{false};
   DWORD m_sepaWaitMs = kWaitMs;       // how long the session waits for the thread
   // The segmentation step the conversion loop runs: empty runs the
   // analyser's; tests put a scripted segmentation here.

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "ce/soto/cmanager.h"
+#include "ce/soto/code_warming.h"
 #include "platform/mv_osdepend.h"
 
 // Threads can be made until the probe finds otherwise. Process-wide because
@@ -66,6 +67,7 @@ DWORD CManager::SepaThreadMainInClass() {
     }
     if (m_sepaPending.exchange(0) != 0) {
       QbSetEvent(m_hSepaStartEvent);
+      WarmCodeIf(WarmPath::kAnalysis, m_sepaWarm.load());
       try {
         SepamainBackGroundCall();
       } catch (...) {
@@ -78,6 +80,7 @@ DWORD CManager::SepaThreadMainInClass() {
 }
 
 void CManager::WakeupSepaThread() {
+  m_sepaWarm = RequestFollowsPause();
   m_sepaPending = 1;
   QbSetEvent(m_hSepaWakeEvent);
   if (m_hSepaThread != nullptr) return;

@@ -159,6 +159,9 @@ bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* o
       case 'c':
         path = static_cast<int>(WarmPath::kCommit);
         break;
+      case 'a':
+        path = static_cast<int>(WarmPath::kAnalysis);
+        break;
       default:
         return refuse("no path of that letter");
     }
@@ -244,8 +247,12 @@ void EndRequestWarming() {
   g_lastRequestEndNs.store(NowNs(), std::memory_order_relaxed);
 }
 
-size_t WarmCode(WarmPath path) {
-  if (!t_warmRequest) return 0;
+bool RequestFollowsPause() { return t_warmRequest; }
+
+size_t WarmCode(WarmPath path) { return WarmCodeIf(path, t_warmRequest); }
+
+size_t WarmCodeIf(WarmPath path, bool warm) {
+  if (!warm) return 0;
   static const Loaded loaded = Load();
   const auto& lines = loaded.lines[static_cast<int>(path)];
   // The prefetches leave the loads' addresses in flight together; the

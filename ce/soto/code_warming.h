@@ -24,8 +24,10 @@ enum class WarmPath {
   kRequest = 0,     // every request, from its entry
   kConversion = 1,  // a conversion, beyond what every request runs
   kCommit = 2,      // a commit, beyond what every request runs
+  kAnalysis = 3,    // the analysis step a typed key starts on the session's
+                    // thread, beyond what every request runs
 };
-constexpr int kWarmPathCount = 3;
+constexpr int kWarmPathCount = 4;
 
 // The code lines of each path, as offsets into the library's image.
 struct WarmLists {
@@ -43,11 +45,11 @@ struct WarmImage {
 };
 
 // Reads a warm list's text: a line "build-id HEX", then a line a code line
-// ("r", "v" or "c" for request, conversion and commit, and the offset in
-// hex); '#' begins a comment line. The list is taken only whole: a build
-// id that is not the image's, an offset outside its code, a line of
-// another form or more lines than a path can use refuse it, with the
-// reason in `why`.
+// ("r", "v", "c" or "a" for request, conversion, commit and analysis step,
+// and the offset in hex); '#' begins a comment line. The list is taken
+// only whole: a build id that is not the image's, an offset outside its
+// code, a line of another form or more lines than a path can use refuse
+// it, with the reason in `why`.
 bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* out,
                    std::string* why);
 
@@ -62,6 +64,15 @@ bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* ou
 // process, at the first warming (thread-safe; the lists never change
 // after).
 size_t WarmCode(WarmPath path);
+
+// Whether the request running on this thread follows a pause, for work it
+// hands to another thread: the analysis step after a typed key runs there
+// when the request has returned, as cold as the request was.
+bool RequestFollowsPause();
+
+// Loads the code lines of `path` when `warm`, on any thread, and answers
+// how many it loaded.
+size_t WarmCodeIf(WarmPath path, bool warm);
 
 // Keys typed back to back find the code still in the cache: only a request
 // that comes at least this long after the process's last one ended warms.

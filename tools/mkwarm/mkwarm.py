@@ -8,7 +8,10 @@ Types every reading of FILE through `QUIB [--config CONF] convert
 writes to --out the code lines of LIB that the requests run: those that
 every kind of request runs from its entry (r), and beyond those the lines
 of conversions (v) and of commits (c), each line that at least --share of
-the requests of its kind ran. The list begins with LIB's build id, so that the library never warms
+the requests of its kind ran. A second run profiles the analysis steps
+that typed keys start on the session's thread (a), one profile per step:
+a step begins while its request still runs, and callgrind's collection is
+one switch for all threads, so the two cannot be told apart in one run. The list begins with LIB's build id, so that the library never warms
 lines of another build. Warming only saves time: when the list cannot be
 made (no valgrind, a profile that fails), it holds only a comment saying
 why, the library warms nothing, and the build goes on.
@@ -50,9 +53,10 @@ def build_id(path):
     return ''
 
 
-def profile_lines(dump, library):
-    """The kind of the request a callgrind dump holds and the code lines of
-    the library it ran (None when it ran none)."""
+def profile_lines(dump, library, step=False):
+    """The kind of the request a callgrind dump holds ('a' for every dump
+    of a `step` run) and the code lines of the library it ran (None when it
+    ran none)."""
     lines, functions = set(), set()
     obj, after_call = None, False
     with open(dump, encoding='utf-8', errors='replace') as f:
@@ -72,6 +76,8 @@ def profile_lines(dump, library):
                     lines.add(int(fields[0], 16) // LINE * LINE)
     if not lines:
         return None, None
+    if step:
+        return 'a', lines
     if any(name.startswith('CManager::CnvProc(') for name in functions):
         return 'v', lines
     if any(name.startswith('CManager::KakuteiAll(') for name in functions):
@@ -103,50 +109,54 @@ def main():
     if shutil.which('valgrind') is None:
         return no_list(args.out, 'valgrind is not installed')
 
-    with tempfile.TemporaryDirectory(prefix='mkwarm.') as folder:
-        env = dict(os.environ, XDG_DATA_HOME=folder)
-        command = ['valgrind', '--tool=callgrind', '--dump-instr=yes', '--compress-strings=no',
-                   '--compress-pos=no', '--collect-atstart=no',
-                   '--toggle-collect=CommunicateSession', '--dump-after=CommunicateSession',
-                   '--callgrind-out-file=' + os.path.join(folder, 'profile'),
-                   args.quib] + (['--config', args.config] if args.config else []) + [
-                   'convert', '--no-learn', '--key-pause', '1', '-']
-        run = subprocess.run(command, input='\n'.join(readings) + '\n', text=True, env=env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        if run.returncode != 0:
-            print(run.stderr[-2000:], file=sys.stderr)
-            return no_list(args.out, 'the profiled run failed (exit %d)' % run.returncode)
-        seen = {kind: collections.Counter() for kind in 'rvc'}
-        requests = collections.Counter()
-        library = os.path.basename(args.library)
-        for dump in glob.glob(os.path.join(folder, 'profile.*')):
-            kind, lines = profile_lines(dump, library)
-            if kind is None:
-                continue
-            requests[kind] += 1
-            seen[kind].update(lines)
+    seen = {kind: collections.Counter() for kind in 'rvca'}
+    requests = collections.Counter()
+    library = os.path.basename(args.library)
+    for step, function in ((False, 'CommunicateSession'),
+                           (True, 'CManager::SepamainBackGroundCall()')):
+        with tempfile.TemporaryDirectory(prefix='mkwarm.') as folder:
+            env = dict(os.environ, XDG_DATA_HOME=folder)
+            command = ['valgrind', '--tool=callgrind', '--dump-instr=yes',
+                       '--compress-strings=no', '--compress-pos=no', '--collect-atstart=no',
+                       '--toggle-collect=' + function, '--dump-after=' + function,
+                       '--callgrind-out-file=' + os.path.join(folder, 'profile'),
+                       args.quib] + (['--config', args.config] if args.config else []) + [
+                       'convert', '--no-learn', '--key-pause', '1', '-']
+            run = subprocess.run(command, input='\n'.join(readings) + '\n', text=True, env=env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if run.returncode != 0:
+                print(run.stderr[-2000:], file=sys.stderr)
+                return no_list(args.out, 'the profiled run failed (exit %d)' % run.returncode)
+            for dump in glob.glob(os.path.join(folder, 'profile.*')):
+                kind, lines = profile_lines(dump, library, step)
+                if kind is None:
+                    continue
+                requests[kind] += 1
+                seen[kind].update(lines)
     if not all(requests[kind] for kind in 'rvc'):
         return no_list(args.out, 'the profile holds no %s' % ', '.join(
             name for kind, name in (('r', 'request'), ('v', 'conversion'), ('c', 'commit'))
             if not requests[kind]))
 
     chosen = {}
-    for kind in 'rvc':
+    for kind in 'rvca':
         chosen[kind] = {line for line, n in seen[kind].items() if n >= args.share * requests[kind]}
-    # What every request warms from its entry is not warmed again.
-    chosen['v'] -= chosen['r']
-    chosen['c'] -= chosen['r']
+    # What every request warms from its entry is not warmed again: a step
+    # follows its request at once.
+    for kind in 'vca':
+        chosen[kind] -= chosen['r']
     with open(args.out + '.tmp', 'w') as out:
         out.write('# The code lines of %s that its requests run, by tools/mkwarm/mkwarm.py\n'
-                  '# from %d requests, %d conversions and %d commits.\n'
-                  % (library, requests['r'], requests['v'], requests['c']))
+                  '# from %d requests, %d conversions, %d commits and %d analysis steps.\n'
+                  % (library, requests['r'], requests['v'], requests['c'], requests['a']))
         out.write('build-id %s\n' % identity)
-        for kind in 'rvc':
+        for kind in 'rvca':
             for line in sorted(chosen[kind]):
                 out.write('%s %x\n' % (kind, line))
     os.replace(args.out + '.tmp', args.out)
-    print('mkwarm: %s: %d request lines, %d conversion lines, %d commit lines'
-          % (args.out, len(chosen['r']), len(chosen['v']), len(chosen['c'])), file=sys.stderr)
+    print('mkwarm: %s: %d request lines, %d conversion lines, %d commit lines, '
+          '%d analysis lines' % (args.out, len(chosen['r']), len(chosen['v']), len(chosen['c']),
+                                 len(chosen['a'])), file=sys.stderr)
 
 
 if __name__ == '__main__':

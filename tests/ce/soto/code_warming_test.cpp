@@ -26,13 +26,15 @@ TEST(CodeWarming, AListOfTheLibrarysBuildGivesEachPathItsLines) {
       "r 4fc0\n"
       "\n"
       "v 9040\n"
-      "c 2a80\n";
+      "c 2a80\n"
+      "a 1040\n";
   WarmLists lists;
   std::string why;
   ASSERT_TRUE(ParseWarmList(text, Image(), &lists, &why)) << why;
   EXPECT_EQ((std::vector<uint32_t>{0x1000, 0x4fc0}), lists.lines[0]);
   EXPECT_EQ((std::vector<uint32_t>{0x9040}), lists.lines[1]);
   EXPECT_EQ((std::vector<uint32_t>{0x2a80}), lists.lines[2]);
+  EXPECT_EQ((std::vector<uint32_t>{0x1040}), lists.lines[3]);
 }
 
 // A list is taken whole or not at all: the library then warms nothing,
@@ -115,9 +117,30 @@ TEST(CodeWarming, WithoutAListNothingIsWarmed) {
   EndRequestWarming();
   std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
   BeginRequestWarming();
-  for (WarmPath path : {WarmPath::kRequest, WarmPath::kConversion, WarmPath::kCommit}) {
+  for (WarmPath path :
+       {WarmPath::kRequest, WarmPath::kConversion, WarmPath::kCommit, WarmPath::kAnalysis}) {
     EXPECT_EQ(0u, WarmCode(path)) << "path " << static_cast<int>(path);
   }
+  EXPECT_EQ(0u, WarmCodeIf(WarmPath::kAnalysis, true));
+  EndRequestWarming();
+}
+
+// The analysis step a key starts runs on the session's thread once the
+// request has returned: it can only learn from the request, on the
+// request's thread, whether a pause came before it.
+TEST(CodeWarming, ARequestTellsWhetherItFollowsAPauseOnItsOwnThreadOnly) {
+  BeginRequestWarming();
+  EndRequestWarming();
+  std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
+  BeginRequestWarming();
+  EXPECT_TRUE(RequestFollowsPause());
+  bool elsewhere = true;
+  std::thread([&] { elsewhere = RequestFollowsPause(); }).join();
+  EXPECT_FALSE(elsewhere) << "another thread runs no request";
+  EndRequestWarming();
+  EXPECT_FALSE(RequestFollowsPause()) << "outside a request";
+  BeginRequestWarming();
+  EXPECT_FALSE(RequestFollowsPause()) << "a key right after the last request";
   EndRequestWarming();
 }
 
