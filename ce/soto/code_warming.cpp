@@ -24,25 +24,33 @@ bool InCode(const WarmImage& image, uint64_t offset) {
   return false;
 }
 
-// The library holding this file's code: its load bias, its file's name,
-// its executable segments and its build id.
+// A library of the process: its load bias, its file's name, its executable
+// segments and its build id.
 struct OwnImage {
   uintptr_t bias = 0;
   std::string file;
   WarmImage image;
 };
 
-bool FindOwnImage(OwnImage* own) {
+// The library that holds `address`, or with no address the one loaded
+// from a file named `name`.
+bool FindImage(uintptr_t address, const char* name, OwnImage* own) {
   struct Search {
     uintptr_t address;
+    const char* name;
     OwnImage* own;
     bool found;
-  } search{reinterpret_cast<uintptr_t>(&FindOwnImage), own, false};
+  } search{address, name, own, false};
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) -> int {
         auto* s = static_cast<Search*>(data);
         bool mine = false;
-        for (int i = 0; i < info->dlpi_phnum; ++i) {
+        if (s->address == 0) {
+          const char* file = info->dlpi_name != nullptr ? info->dlpi_name : "";
+          const char* slash = std::strrchr(file, '/');
+          mine = std::strcmp(slash != nullptr ? slash + 1 : file, s->name) == 0;
+        }
+        for (int i = 0; i < info->dlpi_phnum && s->address != 0; ++i) {
           const ElfW(Phdr)& ph = info->dlpi_phdr[i];
           const uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
           if (ph.p_type == PT_LOAD && s->address >= begin && s->address < begin + ph.p_memsz) {
@@ -105,18 +113,31 @@ struct Loaded {
   std::vector<const volatile char*> lines[kWarmPathCount];
 };
 
+// Adds the lines of the list beside `image`'s library, when it is that
+// build's.
+void AddLines(const OwnImage& image, Loaded* loaded) {
+  if (image.image.buildId.empty()) return;
+  WarmLists lists;
+  std::string why;
+  if (!ReadWarmList(ListPath(image.file), image.image, &lists, &why)) return;
+  for (int path = 0; path < kWarmPathCount; ++path) {
+    for (uint32_t offset : lists.lines[path]) {
+      loaded->lines[path].push_back(reinterpret_cast<const volatile char*>(image.bias + offset));
+    }
+  }
+}
+
+// The dictionary engine's library, whose look-ups every request and
+// analysis step runs; the host loads it before any session opens.
+constexpr char kDictionaryEngine[] = "quibx3de.so";
+
 Loaded Load() {
   Loaded loaded;
   OwnImage own;
-  if (!FindOwnImage(&own) || own.image.buildId.empty()) return loaded;
-  WarmLists lists;
-  std::string why;
-  if (!ReadWarmList(ListPath(own.file), own.image, &lists, &why)) return loaded;
-  for (int path = 0; path < kWarmPathCount; ++path) {
-    for (uint32_t offset : lists.lines[path]) {
-      loaded.lines[path].push_back(reinterpret_cast<const volatile char*>(own.bias + offset));
-    }
-  }
+  if (!FindImage(reinterpret_cast<uintptr_t>(&FindImage), nullptr, &own)) return loaded;
+  AddLines(own, &loaded);
+  OwnImage engine;
+  if (FindImage(0, kDictionaryEngine, &engine)) AddLines(engine, &loaded);
   return loaded;
 }
 

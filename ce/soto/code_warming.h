@@ -10,8 +10,10 @@
 // Which lines a request runs is found by the build: tools/mkwarm profiles
 // this very library under callgrind and writes the lines of each path,
 // with the library's build id, to the warm list beside it
-// (quibx3core.warm). A library without its list, or with the list of
-// another build, warms nothing and works as before.
+// (quibx3core.warm), and those of the dictionary engine's library, whose
+// look-ups the same paths run, beside that one (quibx3de.warm). A library
+// without its list, or with the list of another build, warms nothing and
+// works as before.
 #ifndef QUIB_CE_SOTO_CODE_WARMING_H_
 #define QUIB_CE_SOTO_CODE_WARMING_H_
 

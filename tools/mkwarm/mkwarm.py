@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the warm list of the core library (see ce/soto/code_warming.h).
 
-mkwarm.py --quib QUIB [--config CONF] --library LIB --readings FILE --out FILE
+mkwarm.py --quib QUIB [--config CONF] --library LIB --out FILE
+          [--library LIB --out FILE ...] --readings FILE
 
 Types every reading of FILE through `QUIB [--config CONF] convert
 --no-learn --key-pause 1 -` under callgrind, one profile per request, and
@@ -11,7 +12,10 @@ of conversions (v) and of commits (c), each line that at least --share of
 the requests of its kind ran. A second run profiles the analysis steps
 that typed keys start on the session's thread (a), one profile per step:
 a step begins while its request still runs, and callgrind's collection is
-one switch for all threads, so the two cannot be told apart in one run. The list begins with LIB's build id, so that the library never warms
+one switch for all threads, so the two cannot be told apart in one run.
+Further --library/--out pairs write the lines of other libraries the
+requests run (the dictionary engine's) beside them, the kinds still told
+by the first library's functions. The list begins with LIB's build id, so that the library never warms
 lines of another build. Warming only saves time: when the list cannot be
 made (no valgrind, a profile that fails), it holds only a comment saying
 why, the library warms nothing, and the build goes on.
@@ -53,11 +57,12 @@ def build_id(path):
     return ''
 
 
-def profile_lines(dump, library, step=False):
+def profile_lines(dump, libraries, step=False):
     """The kind of the request a callgrind dump holds ('a' for every dump
-    of a `step` run) and the code lines of the library it ran (None when it
-    ran none)."""
-    lines, functions = set(), set()
+    of a `step` run) and the code lines it ran of each of `libraries`, by
+    name (None when it ran none of the first)."""
+    lines = {library: set() for library in libraries}
+    functions = set()
     obj, after_call = None, False
     with open(dump, encoding='utf-8', errors='replace') as f:
         for row in f:
@@ -72,9 +77,9 @@ def profile_lines(dump, library, step=False):
                     after_call = False
                     continue
                 fields = row.split()
-                if obj == library and len(fields) > 2 and int(fields[2]) > 0:
-                    lines.add(int(fields[0], 16) // LINE * LINE)
-    if not lines:
+                if obj in lines and len(fields) > 2 and int(fields[2]) > 0:
+                    lines[obj].add(int(fields[0], 16) // LINE * LINE)
+    if not lines[libraries[0]]:
         return None, None
     if step:
         return 'a', lines
@@ -85,9 +90,10 @@ def profile_lines(dump, library, step=False):
     return 'r', lines
 
 
-def no_list(out, why):
-    with open(out, 'w') as f:
-        f.write('# no profile: %s, so nothing is warmed\n' % why)
+def no_list(outs, why):
+    for out in outs:
+        with open(out, 'w') as f:
+            f.write('# no profile: %s, so nothing is warmed\n' % why)
     print('mkwarm: %s; the core warms no code' % why, file=sys.stderr)
 
 
@@ -95,23 +101,26 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--quib', required=True)
     parser.add_argument('--config')
-    parser.add_argument('--library', required=True)
+    parser.add_argument('--library', required=True, action='append')
     parser.add_argument('--readings', required=True)
-    parser.add_argument('--out', required=True)
+    parser.add_argument('--out', required=True, action='append')
     parser.add_argument('--share', type=float, default=0.2)
     args = parser.parse_args()
+    if len(args.library) != len(args.out):
+        parser.error('every --library needs its --out')
 
-    identity = build_id(args.library)
-    if not identity:
-        return no_list(args.out, '%s has no build id' % args.library)
+    identities = [build_id(library) for library in args.library]
+    for library, identity in zip(args.library, identities):
+        if not identity:
+            return no_list(args.out, '%s has no build id' % library)
     with open(args.readings, encoding='utf-8') as f:
         readings = [r.strip() for r in f if r.strip() and not r.startswith('#')]
     if shutil.which('valgrind') is None:
         return no_list(args.out, 'valgrind is not installed')
 
-    seen = {kind: collections.Counter() for kind in 'rvca'}
+    libraries = [os.path.basename(library) for library in args.library]
+    seen = {library: {kind: collections.Counter() for kind in 'rvca'} for library in libraries}
     requests = collections.Counter()
-    library = os.path.basename(args.library)
     for step, function in ((False, 'CommunicateSession'),
                            (True, 'CManager::SepamainBackGroundCall()')):
         with tempfile.TemporaryDirectory(prefix='mkwarm.') as folder:
@@ -128,35 +137,39 @@ def main():
                 print(run.stderr[-2000:], file=sys.stderr)
                 return no_list(args.out, 'the profiled run failed (exit %d)' % run.returncode)
             for dump in glob.glob(os.path.join(folder, 'profile.*')):
-                kind, lines = profile_lines(dump, library, step)
+                kind, lines = profile_lines(dump, libraries, step)
                 if kind is None:
                     continue
                 requests[kind] += 1
-                seen[kind].update(lines)
+                for library in libraries:
+                    seen[library][kind].update(lines[library])
     if not all(requests[kind] for kind in 'rvc'):
         return no_list(args.out, 'the profile holds no %s' % ', '.join(
             name for kind, name in (('r', 'request'), ('v', 'conversion'), ('c', 'commit'))
             if not requests[kind]))
 
-    chosen = {}
-    for kind in 'rvca':
-        chosen[kind] = {line for line, n in seen[kind].items() if n >= args.share * requests[kind]}
-    # What every request warms from its entry is not warmed again: a step
-    # follows its request at once.
-    for kind in 'vca':
-        chosen[kind] -= chosen['r']
-    with open(args.out + '.tmp', 'w') as out:
-        out.write('# The code lines of %s that its requests run, by tools/mkwarm/mkwarm.py\n'
-                  '# from %d requests, %d conversions, %d commits and %d analysis steps.\n'
-                  % (library, requests['r'], requests['v'], requests['c'], requests['a']))
-        out.write('build-id %s\n' % identity)
+    for library, identity, path in zip(libraries, identities, args.out):
+        chosen = {}
         for kind in 'rvca':
-            for line in sorted(chosen[kind]):
-                out.write('%s %x\n' % (kind, line))
-    os.replace(args.out + '.tmp', args.out)
-    print('mkwarm: %s: %d request lines, %d conversion lines, %d commit lines, '
-          '%d analysis lines' % (args.out, len(chosen['r']), len(chosen['v']), len(chosen['c']),
-                                 len(chosen['a'])), file=sys.stderr)
+            chosen[kind] = {line for line, n in seen[library][kind].items()
+                            if n >= args.share * requests[kind]}
+        # What every request warms from its entry is not warmed again: a
+        # step follows its request at once.
+        for kind in 'vca':
+            chosen[kind] -= chosen['r']
+        with open(path + '.tmp', 'w') as out:
+            out.write('# The code lines of %s that the core\'s requests run, by '
+                      'tools/mkwarm/mkwarm.py\n'
+                      '# from %d requests, %d conversions, %d commits and %d analysis steps.\n'
+                      % (library, requests['r'], requests['v'], requests['c'], requests['a']))
+            out.write('build-id %s\n' % identity)
+            for kind in 'rvca':
+                for line in sorted(chosen[kind]):
+                    out.write('%s %x\n' % (kind, line))
+        os.replace(path + '.tmp', path)
+        print('mkwarm: %s: %d request lines, %d conversion lines, %d commit lines, '
+              '%d analysis lines' % (path, len(chosen['r']), len(chosen['v']),
+                                     len(chosen['c']), len(chosen['a'])), file=sys.stderr)
 
 
 if __name__ == '__main__':
