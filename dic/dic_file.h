@@ -475,11 +475,15 @@ class CDicFile : public CQuibFile {
   // recent first: an analysis goes back and forth between the blocks of
   // the readings at each place of the input, and takes one back from here
   // instead of reading it again. Forgotten whenever the file is loaded
-  // again or written; never kept for a user dictionary, which other
-  // writers change between commands.
+  // again or written, and whenever the file object forgets its reads (an
+  // open afresh, a write of any kind, a close): a user dictionary keeps
+  // them only as long as the reads they were made from, which every change
+  // of this process or another drops.
   static constexpr size_t kKeptBlocks = 7;
   std::vector<std::unique_ptr<CDicBlock::Kept>> m_KeptBlocks;
-  bool m_bKeepBlocks = true;
+  // The reads generation (GetReadsGeneration) the kept blocks and the
+  // current block were made in.
+  DWORD m_dwKeptGeneration = 0;
   // Loads block n without its tail by way of the kept blocks.
   int LoadKeptBlock(const tagBLOCKTBL& entry, int n);
   // Listing state.

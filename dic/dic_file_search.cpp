@@ -50,19 +50,27 @@ int CDicFile::ReadBlock(const BYTE* reading, int withTails) {
     return Reported(0);
   }
   if (m_Block.GetBlockNo() == n && (!withTails || m_Block.GetTail().IsLoaded())) return 1;
-  if (!withTails && m_bKeepBlocks && (GetOpenMode() & DIC_ACCESS_WRITE) == 0) {
+  if (!withTails && (GetOpenMode() & DIC_ACCESS_WRITE) == 0) {
     return Reported(LoadKeptBlock(entry, n));
   }
   return Reported(m_Block.Load(*this, entry, n, withTails));
 }
 
 int CDicFile::LoadKeptBlock(const tagBLOCKTBL& entry, int n) {
+  // Blocks made before the reads were last forgotten may not be the file's
+  // any more, nor may the current block be, which then goes unkept.
+  bool currentKeepable = true;
+  if (m_dwKeptGeneration != GetReadsGeneration()) {
+    m_KeptBlocks.clear();
+    m_dwKeptGeneration = GetReadsGeneration();
+    currentKeepable = false;
+  }
   auto kept = m_KeptBlocks.begin();
   while (kept != m_KeptBlocks.end() && (*kept)->n != n) ++kept;
   if (kept == m_KeptBlocks.end()) {
     // The current block goes aside in place of the oldest kept one, whose
     // buffers the block read now reuses.
-    if (m_Block.IsKeepable()) {
+    if (currentKeepable && m_Block.IsKeepable()) {
       if (m_KeptBlocks.size() < kKeptBlocks) {
         auto fresh = std::unique_ptr<CDicBlock::Kept>(new (std::nothrow) CDicBlock::Kept);
         if (fresh) m_KeptBlocks.push_back(std::move(fresh));
@@ -75,7 +83,7 @@ int CDicFile::LoadKeptBlock(const tagBLOCKTBL& entry, int n) {
     if (kept != m_KeptBlocks.end()) std::rotate(m_KeptBlocks.begin(), kept, kept + 1);
     return m_Block.Load(*this, entry, n, 0);
   }
-  const bool keep = m_Block.IsKeepable();
+  const bool keep = currentKeepable && m_Block.IsKeepable();
   if (!m_Block.Trade(**kept)) return 0;
   if (!keep) (*kept)->n = -1;
   std::rotate(m_KeptBlocks.begin(), kept, kept + 1);

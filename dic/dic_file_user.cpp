@@ -44,9 +44,9 @@ CDicFileUser::CDicFileUser(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
   m_KyokiBuf.Init();
   m_RecoverBuf.Init();
   // Every command takes the file back under the checks of its status and
-  // change count, which reload the tables after another writer's change.
+  // change count, which reload the tables after another writer's change;
+  // what it read, and the blocks made of it, last until then.
   KeepReads();
-  m_bKeepBlocks = false;
 }
 
 CDicFileUser::~CDicFileUser() {

@@ -258,7 +258,11 @@ int CQuibFile::Read(void* buffer, DWORD size) {
     if (!m_bKeepReads) {
       shared_reads::Keep(m_SharedIdentity, key.first, size, buffer);
     } else if (size <= kMaxKeptRead) {
-      if (m_nKeptBytes + size > kMaxKeptBytes) ForgetKeptReads();
+      // Full: the reads start afresh; the file did not change.
+      if (m_nKeptBytes + size > kMaxKeptBytes) {
+        m_KeptReads.clear();
+        m_nKeptBytes = 0;
+      }
       const BYTE* bytes = static_cast<const BYTE*>(buffer);
       m_KeptReads.emplace(key, std::vector<BYTE>(bytes, bytes + size));
       m_nKeptBytes += size;
@@ -275,6 +279,7 @@ int CQuibFile::Read(void* buffer, DWORD size) {
 void CQuibFile::ForgetKeptReads() {
   m_KeptReads.clear();
   m_nKeptBytes = 0;
+  if (m_bKeepReads) ++m_dwReadsGeneration;
 }
 
 int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {

@@ -114,6 +114,11 @@ class CQuibFile {
   // of its change count (ForgetKeptReads). Off by default.
   void KeepReads() { m_bKeepReads = true; }
   void ForgetKeptReads();
+  // For a file that keeps its reads: goes up whenever ForgetKeptReads runs,
+  // at every point where the file may have changed under what this object
+  // read from it, so that what was made of those bytes (parsed blocks) is
+  // known stale once it moved. It stays put for other files.
+  DWORD GetReadsGeneration() const { return m_dwReadsGeneration; }
   // Reads `size` bytes at `offset` from the file itself, never from what
   // is kept; the position is left after them.
   int ReadFromFile(DWORD offset, void* buffer, DWORD size);
@@ -151,6 +156,7 @@ class CQuibFile {
   bool m_bKeepReads = false;
   std::map<std::pair<DWORD, DWORD>, std::vector<BYTE>> m_KeptReads;
   size_t m_nKeptBytes = 0;
+  DWORD m_dwReadsGeneration = 0;
   // The file's status at the last resume, or st_ino 0 once the handle
   // wrote (the park then takes it afresh).
   struct stat m_ParkedStat = {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -403,6 +404,113 @@ TEST_F(UserDicTest, AParkedUserDictionaryComesBackAsItIsOrReadsAnotherWritersCha
   EXPECT_NE(nullptr, Find(first, later));
   ASSERT_EQ(1, first.DicClose());
   EXPECT_FALSE(first.IsParked());
+}
+
+// Readings of three kana (shorter ones are answered from the tables in
+// memory), each in a block of its own, more than a file keeps aside.
+const char* const kSpreadReadings[] = {"\xB1\xB2\xB3", "\xB6\xB7\xB8", "\xBB\xBC\xBD",
+                                       "\xC0\xC1\xC2", "\xC5\xC6\xC7", "\xCA\xCB\xCC",
+                                       "\xCF\xD0\xD1", "\xD4\xD5\xD6", "\xD7\xD8\xD9",
+                                       "\xDC\xA6\xDD"};
+
+// The analyser's lookup: 1 when the reading has a record.
+int HasRecord(CDicFile& file, const std::string& reading) {
+  BYTE row[kDicHinOrSize] = {};
+  DWORD flags = 0;
+  int found = -1;
+  EXPECT_EQ(1, file.GetHinsi(B(reading), row, flags, found)) << "last error " << dGetLastError();
+  return found == 1 ? 1 : 0;
+}
+
+void LookUpEverySpreadReading(CDicFile& file) {
+  for (const char* reading : kSpreadReadings) HasRecord(file, reading);
+}
+
+TEST_F(UserDicTest, LookupsBetweenCommandsSeeEveryChangeMadeSinceTheBlocksTheyRead) {
+  // Each change falls between two rounds of lookups that leave the blocks
+  // they read aside, the word's own block among them.
+  enum class Change { kOwnRegistration, kOtherWriterInTheSameTick, kOtherWriterLater };
+  const struct {
+    Change change;
+    const char* name;
+  } cases[] = {{Change::kOwnRegistration, "a registration of this object"},
+               {Change::kOtherWriterInTheSameTick, "another writer, in the same clock tick"},
+               {Change::kOtherWriterLater, "another writer, with the file's times moved"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(Path("user.dic").c_str());
+    CreateUser();
+    ParkedUser reader(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, reader.SetFileName(B(Path("user.dic"))));
+    ASSERT_EQ(1, reader.SetOpenMode(DIC_ACCESS_READ));
+    ASSERT_EQ(1, reader.DicOpen(0));
+    LookUpEverySpreadReading(reader);
+    LookUpEverySpreadReading(reader);
+    ASSERT_EQ(1, reader.DicSuspend());
+    ASSERT_EQ(1, reader.DicOpen(0));
+    LookUpEverySpreadReading(reader);
+    for (const char* reading : kSpreadReadings) ASSERT_EQ(0, HasRecord(reader, reading));
+
+    TestWord word{kSpreadReadings[1], u"\u67FF", 1};
+    if (c.change == Change::kOwnRegistration) {
+      ASSERT_EQ(1, reader.SetOpenMode(DIC_ACCESS_READWRITE));
+      ASSERT_EQ(1, reader.DicOpen(0));
+      ASSERT_EQ(1, Register(reader, word));
+      ASSERT_EQ(1, reader.SetOpenMode(DIC_ACCESS_READ));
+      ASSERT_EQ(1, reader.DicOpen(0));
+    } else {
+      ASSERT_EQ(1, reader.DicSuspend());
+      {
+        auto other = OpenUser();
+        ASSERT_EQ(1, Register(*other, word));
+        ASSERT_EQ(1, other->DicClose());
+      }
+      if (c.change == Change::kOtherWriterInTheSameTick) {
+        reader.TakeStatusOfNow(Path("user.dic"));
+      } else {
+        struct stat now;
+        ASSERT_EQ(0, stat(Path("user.dic").c_str(), &now));
+        struct timespec times[2] = {now.st_atim, now.st_mtim};
+        times[1].tv_sec += 10;
+        ASSERT_EQ(0, utimensat(AT_FDCWD, Path("user.dic").c_str(), times, 0));
+      }
+      ASSERT_EQ(1, reader.DicOpen(0));
+    }
+    for (const char* reading : kSpreadReadings) {
+      EXPECT_EQ(reading == word.yomi ? 1 : 0, HasRecord(reader, reading)) << "reading " << reading;
+    }
+    ASSERT_EQ(1, reader.DicClose());
+  }
+}
+
+TEST_F(UserDicTest, RegistrationsAfterLookupsAcrossManyBlocksStoreWhatTheyStoreWithout) {
+  // The blocks the lookups leave aside trade buffers with the block a
+  // registration fills: the file must come out as if no lookup had run.
+  std::vector<TestWord> words;
+  for (const char* reading : kSpreadReadings) {
+    for (const char16_t* hyoki : {u"\u4E00", u"\u4E8C", u"\u4E09"}) {
+      words.push_back({std::string(reading) + "\xB1", hyoki, 1});
+      words.push_back({reading, hyoki, 1});
+    }
+  }
+  auto registerAll = [&](const std::string& name, bool lookUp) {
+    CreateUser(name);
+    auto file = User(name, DIC_ACCESS_READ);
+    for (TestWord& word : words) {
+      if (lookUp) {
+        ASSERT_EQ(1, file->SetOpenMode(DIC_ACCESS_READ));
+        ASSERT_EQ(1, file->DicOpen(0));
+        LookUpEverySpreadReading(*file);
+      }
+      ASSERT_EQ(1, file->SetOpenMode(DIC_ACCESS_READWRITE));
+      ASSERT_EQ(1, file->DicOpen(0));
+      ASSERT_EQ(1, Register(*file, word)) << word.yomi << " last error " << dGetLastError();
+    }
+    ASSERT_EQ(1, file->DicClose());
+  };
+  registerAll("looked.dic", true);
+  registerAll("plain.dic", false);
+  EXPECT_EQ(quibtest::ReadBytes(Path("plain.dic")), quibtest::ReadBytes(Path("looked.dic")));
 }
 
 TEST_F(UserDicTest, AnEntryNotToKeepDoesNotDropTheEntriesKeptBeforeIt) {
