@@ -426,7 +426,9 @@ class CDicFile : public CQuibFile {
   int SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole = true);
   int SplitHoleAround(DWORD n);
   // 1 when block n lies where the file on disk has it.
-  int IsCommittedPlace(DWORD n) const;
+  int IsCommittedPlace(DWORD n);
+  // The extents the file on disk uses, in address order.
+  const std::vector<std::pair<DWORD, DWORD>>& SortedCommitted();
   int SaveBlock(CDicBlock& block);
   int CommitStore();
   int CommitIndex(DWORD offset, DWORD size);
@@ -500,8 +502,12 @@ class CDicFile : public CQuibFile {
   // The comment cursor of GetCmnt.
   WORD m_wCmntCursor;
   // A store transaction: the extents of blocks that the file on disk uses
-  // (kept while a store runs) and whether one runs.
+  // (kept while a store runs, in the block index's order) and whether one
+  // runs.
   std::vector<std::pair<DWORD, DWORD>> m_Committed;
+  // Whether m_Committed is in address order yet: a store that ends soon
+  // after its commit never needs the order of what it committed.
+  bool m_bCommittedSorted = false;
   int m_bInStore;
   // The table counts the file's header names while a store runs.
   WORD m_wCommittedHinOrKosu;

@@ -49,10 +49,25 @@ size_t Length(const BYTE* s) { return strnlen(reinterpret_cast<const char*>(s), 
 void CDicFile::BeginStore() {
   m_Committed.clear();
   const tagBLOCKTBL* table = m_BlockInfo.GetBlockTbl();
-  for (DWORD n = 0; table != nullptr && n < m_BlockInfo.GetBlockKosu(); ++n) {
-    m_Committed.emplace_back(table[n].dwAddress, table[n].dwAddress + m_BlockInfo.GetBlockSize(n));
+  const DWORD count = table != nullptr ? m_BlockInfo.GetBlockKosu() : 0;
+  auto extent = [&](DWORD n) {
+    return std::make_pair(table[n].dwAddress, table[n].dwAddress + m_BlockInfo.GetBlockSize(n));
+  };
+  // The chain of the layout from the top block runs in address order in a
+  // sound file, which then needs no sort; any other chain gives way to the
+  // index's order.
+  for (long b = count != 0 ? static_cast<long>(m_BlockInfo.GetBlockNoTop()) : -1;
+       b >= 0 && static_cast<DWORD>(b) < count && m_Committed.size() < count;
+       b = table[b].sLinkNo) {
+    const auto place = extent(static_cast<DWORD>(b));
+    if (!m_Committed.empty() && m_Committed.back() >= place) break;
+    m_Committed.push_back(place);
   }
-  std::sort(m_Committed.begin(), m_Committed.end());
+  if (m_Committed.size() != count) {
+    m_Committed.clear();
+    for (DWORD n = 0; n < count; ++n) m_Committed.push_back(extent(n));
+  }
+  m_bCommittedSorted = false;
   if (!m_bInStore) {
     m_wCommittedHinOrKosu = m_DicHeader.GetHinOrKosu();
     m_wCommittedNionDaSize = m_DicHeader.GetNionDaSize();
@@ -64,6 +79,14 @@ void CDicFile::BeginStore() {
 void CDicFile::EndStore() {
   m_Committed.clear();
   m_bInStore = 0;
+}
+
+const std::vector<std::pair<DWORD, DWORD>>& CDicFile::SortedCommitted() {
+  if (!m_bCommittedSorted && !std::is_sorted(m_Committed.begin(), m_Committed.end())) {
+    std::sort(m_Committed.begin(), m_Committed.end());
+  }
+  m_bCommittedSorted = true;
+  return m_Committed;
 }
 
 int CDicFile::IsSafePlace(DWORD n) const {
@@ -89,8 +112,8 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
   DWORD start = std::max(m_BlockInfo.GetBlockStart(), minAddress);
 
   // The free stretches of the new layout without n, each after a block (or
-  // in front, -1), less what the file on disk still uses (m_Committed is
-  // sorted by address and its extents do not overlap).
+  // in front, -1), less what the file on disk still uses (its extents do
+  // not overlap).
   struct Place {
     unsigned long long from, to;  // to == kOpen: beyond the end
     int after;
@@ -98,18 +121,32 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
   constexpr unsigned long long kOpen = ~0ULL;
   std::vector<Place> places;
   places.reserve(2 * count + 2);
+  const auto& committed = SortedCommitted();
+  // The stretches come in address order in a sound file: the search for
+  // the first extent that ends past a stretch's start goes on from where
+  // the last one found it.
+  auto found = committed.begin();
+  unsigned long long foundFor = 0;
   auto add = [&](unsigned long long from, unsigned long long to, int after) {
     from = std::max<unsigned long long>(from, start);
-    auto used = std::lower_bound(
-        m_Committed.begin(), m_Committed.end(), from,
-        [](const std::pair<DWORD, DWORD>& e, unsigned long long at) { return e.second <= at; });
+    auto endsAtOrBefore = [](const std::pair<DWORD, DWORD>& e, unsigned long long at) {
+      return e.second <= at;
+    };
+    auto used = found;
+    if (from < foundFor) {
+      used = std::lower_bound(committed.begin(), committed.end(), from, endsAtOrBefore);
+    } else {
+      while (used != committed.end() && endsAtOrBefore(*used, from)) ++used;
+    }
+    found = used;
+    foundFor = from;
     for (; from < to; ++used) {
       unsigned long long pieceEnd =
-          used == m_Committed.end() ? to : std::min<unsigned long long>(used->first, to);
+          used == committed.end() ? to : std::min<unsigned long long>(used->first, to);
       if (pieceEnd > from && (pieceEnd == kOpen || pieceEnd - from >= size)) {
         places.push_back({from, pieceEnd, after});
       }
-      if (used == m_Committed.end()) break;
+      if (used == committed.end()) break;
       from = std::max<unsigned long long>(from, used->second);
     }
   };
@@ -126,23 +163,34 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
     b = t[b].sLinkNo;
   }
   add(previousEnd, kOpen, after);
-  // The tightest stretch first; the end of the file last.
-  std::stable_sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
+  // The tightest stretch first (the earlier of equal ones); the end of the
+  // file last.
+  auto tighter = [](const Place& x, const Place& y) {
     if ((x.to == kOpen) != (y.to == kOpen)) return y.to == kOpen;
     return x.to - x.from < y.to - y.from;
-  });
+  };
 
   CBlockInfo::State before;
   m_BlockInfo.SaveState(before);
-  for (const Place& p : places) {
+  auto take = [&](const Place& p) {
     unsigned long long tries[2] = {p.from, p.to == kOpen ? p.from : p.to - size};
     for (int k = 0; k < (tries[1] != tries[0] ? 2 : 1); ++k) {
       unsigned long long address = tries[k];
       if (address > 0xFFFFFFFFULL - size) continue;
       if (m_BlockInfo.Relocate(n, static_cast<DWORD>(address), p.after, block)) {
-        if (IsSafePlace(n)) return 1;
+        if (IsSafePlace(n)) return true;
         m_BlockInfo.RestoreState(before);
       }
+    }
+    return false;
+  };
+  // The first place of that order nearly always takes the block: the
+  // others are put in order only when it does not.
+  if (!places.empty()) {
+    if (take(*std::min_element(places.begin(), places.end(), tighter))) return 1;
+    std::stable_sort(places.begin(), places.end(), tighter);
+    for (size_t i = 1; i < places.size(); ++i) {
+      if (take(places[i])) return 1;
     }
   }
   // The free space around n may be too large for the gap that would hold
@@ -151,11 +199,12 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
   return 0;
 }
 
-int CDicFile::IsCommittedPlace(DWORD n) const {
+int CDicFile::IsCommittedPlace(DWORD n) {
   tagBLOCKTBL entry;
   if (!m_BlockInfo.GetBlockInfo(n, &entry)) return 0;
   std::pair<DWORD, DWORD> place(entry.dwAddress, entry.dwAddress + m_BlockInfo.GetBlockSize(n));
-  return std::binary_search(m_Committed.begin(), m_Committed.end(), place) ? 1 : 0;
+  const auto& committed = SortedCommitted();
+  return std::binary_search(committed.begin(), committed.end(), place) ? 1 : 0;
 }
 
 int CDicFile::SplitHoleAround(DWORD n) {
