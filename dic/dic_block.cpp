@@ -47,14 +47,16 @@ int CDicBlock::InitBlock(int n) {
 int CDicBlock::Load(CQuibFile& file, const tagBLOCKTBL& entry, int n, int withTail) {
   if (n >= 0 && m_nBlockNo == n && !withTail) return 1;
   m_nBlockNo = -1;
-  // The buffers keep at least the room InitBlock gave them, whatever a
-  // trade with a kept block left here (a new kept block has none, and a
-  // read makes a missing buffer only as large as its block): a store
-  // grows the block into that room, and the node array's insert limit,
-  // and with it where blocks split, follows the buffer's size.
-  if ((m_wBcSize != 0 && m_Bc.GetSize() < (m_wBcSize & ~1u) && !m_Bc.Init(m_wBcSize)) ||
-      (m_wBtLinkSize != 0 && m_BtLink.GetSize() < m_wBtLinkSize &&
-       !m_BtLink.Init(m_wBtLinkSize))) {
+  // With its tail, as every store loads it, the block gets at least the
+  // room InitBlock gave its buffers, whatever a trade with a kept block
+  // left here (a new kept block has none, and a read makes a missing
+  // buffer only as large as its block): a store grows the block into that
+  // room, and the node array's insert limit, and with it where blocks
+  // split, follows the buffer's size.
+  if (withTail &&
+      ((m_wBcSize != 0 && m_Bc.GetSize() < (m_wBcSize & ~1u) && !m_Bc.Init(m_wBcSize)) ||
+       (m_wBtLinkSize != 0 && m_BtLink.GetSize() < m_wBtLinkSize &&
+        !m_BtLink.Init(m_wBtLinkSize)))) {
     dSetLastError(DICERR_NO_MEMORY);
     return 0;
   }
