@@ -89,6 +89,8 @@ void DecodeEntries(const BYTE* image, tagBLOCKTBL* table, DWORD entries) {
   for (DWORD n = 0; n < entries; ++n) {
     const BYTE* entry = image + n * kBlockInfoEntrySize;
     tagBLOCKTBL& e = table[n];
+    // The padding too: entries are compared and copied whole.
+    memset(&e, 0, sizeof e);
     memcpy(e.abyIndex, entry, kBlockKeySize);
     e.dwAddress = Byte2Dword_BE(entry + kOffAddress);
     e.wBcSize = Byte2Word_BE(entry + kOffBcSize);
@@ -114,6 +116,31 @@ bool CBlockInfo::IsChain(const tagBLOCKTBL* table, DWORD count, DWORD top) {
   return visited == count;
 }
 
+bool CBlockInfo::FindChain(const tagBLOCKTBL* table, DWORD entries, DWORD* count, DWORD* top) {
+  long end = -1;
+  for (DWORD n = 0; n < entries && end < 0; ++n) {
+    if (table[n].sLinkNo == -1) end = static_cast<long>(n);
+  }
+  if (end < 0) return false;
+  const DWORD found = static_cast<DWORD>(end);
+  std::vector<char> linked(found + 1, 0);
+  for (DWORD n = 0; n < found; ++n) {
+    long next = table[n].sLinkNo;
+    if (next < 0 || next > static_cast<long>(found)) return false;
+    linked[next] = 1;
+  }
+  DWORD first = found;
+  for (DWORD n = 0; n < found; ++n) {
+    if (linked[n]) continue;
+    if (first != found) return false;
+    first = n;
+  }
+  if (!IsChain(table, found, first)) return false;
+  *count = found;
+  *top = first;
+  return true;
+}
+
 int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
   DWORD count = m_dwBlockKosu;
   DWORD needed = (count + 1) * kBlockInfoEntrySize;
@@ -125,64 +152,50 @@ int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
   // describe is looked for in it.
   DWORD entries = size / kBlockInfoEntrySize;
   BYTE* image = new (std::nothrow) BYTE[entries * kBlockInfoEntrySize];
-  tagBLOCKTBL* table = new (std::nothrow) tagBLOCKTBL[entries]();
-  if (image == nullptr || table == nullptr) {
-    delete[] image;
-    delete[] table;
+  if (image == nullptr) {
     dSetLastError(DICERR_NO_MEMORY);
     return 0;
   }
-  int read = file.Seek(offset) && file.Read(image, entries * kBlockInfoEntrySize);
-  if (read) DecodeEntries(image, table, entries);
-  delete[] image;
-  if (!read) {
-    delete[] table;
+  if (!file.Seek(offset) || !file.Read(image, entries * kBlockInfoEntrySize)) {
+    delete[] image;
     return 0;
   }
-  // The links must make one chain from the top block through every block
-  // to the end entry; every walk over the index relies on it.
+  // Nearly always the header's count describes the chain: its entries are
+  // decoded straight into the table kept, and the rest of the area only
+  // when they make no chain. Decoding fills every byte of an entry.
   DWORD top = m_dwBlockNoTop;
+  tagBLOCKTBL* table = new (std::nothrow) tagBLOCKTBL[count + 1];
+  if (table == nullptr) {
+    delete[] image;
+    dSetLastError(DICERR_NO_MEMORY);
+    return 0;
+  }
+  DecodeEntries(image, table, count + 1);
   if (!IsChain(table, count, top)) {
-    long end = -1;
-    for (DWORD n = 0; n < entries && end < 0; ++n) {
-      if (table[n].sLinkNo == -1) end = static_cast<long>(n);
-    }
-    bool found = end >= 0;
-    if (found) {
-      count = static_cast<DWORD>(end);
-      std::vector<char> linked(count + 1, 0);
-      for (DWORD n = 0; n < count && found; ++n) {
-        long next = table[n].sLinkNo;
-        if (next < 0 || next > static_cast<long>(count)) {
-          found = false;
-        } else {
-          linked[next] = 1;
-        }
+    delete[] table;
+    tagBLOCKTBL* area = new (std::nothrow) tagBLOCKTBL[entries];
+    table = nullptr;
+    if (area != nullptr) {
+      DecodeEntries(image, area, entries);
+      if (!FindChain(area, entries, &count, &top)) {
+        delete[] image;
+        delete[] area;
+        FailDamaged();
+        return 0;
       }
-      top = count;
-      for (DWORD n = 0; n < count && found; ++n) {
-        if (linked[n]) continue;
-        if (top != count) found = false;
-        top = n;
-      }
-      found = found && IsChain(table, count, top);
+      table = new (std::nothrow) tagBLOCKTBL[count + 1];
+      if (table != nullptr) memcpy(table, area, sizeof(tagBLOCKTBL) * (count + 1));
+      delete[] area;
     }
-    if (!found) {
-      delete[] table;
-      FailDamaged();
+    if (table == nullptr) {
+      delete[] image;
+      dSetLastError(DICERR_NO_MEMORY);
       return 0;
     }
   }
+  delete[] image;
   delete[] m_pBlockTbl;
-  m_pBlockTbl = new (std::nothrow) tagBLOCKTBL[count + 1];
-  if (m_pBlockTbl == nullptr) {
-    delete[] table;
-    m_dwBlockKosu = 0;
-    dSetLastError(DICERR_NO_MEMORY);
-    return 0;
-  }
-  memcpy(m_pBlockTbl, table, sizeof(tagBLOCKTBL) * (count + 1));
-  delete[] table;
+  m_pBlockTbl = table;
   m_dwBlockKosu = count;
   m_dwBlockNoTop = top;
   m_bCurrentFormat = file.GetVersion() == kDicVersionPlain ? 1 : 0;

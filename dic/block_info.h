@@ -191,6 +191,9 @@ class CBlockInfo : public CDicTable {
   // 1 when the links of `table` (count + 1 entries) make one chain from
   // `top` through every block to the end entry.
   static bool IsChain(const tagBLOCKTBL* table, DWORD count, DWORD top);
+  // The chain an area of `entries` entries holds when the header's count
+  // is wrong: its end is the first entry that links nowhere.
+  static bool FindChain(const tagBLOCKTBL* table, DWORD entries, DWORD* count, DWORD* top);
   // Allocates count + 1 entries in their new-index state; 0 when memory
   // runs out (nothing changes then).
   int MakeEmpty(DWORD count);
