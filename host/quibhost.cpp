@@ -155,7 +155,13 @@ struct Host::Impl {
     lib.optional = library.optional;
     lib.path = folder + library.file;
     dlerror();
-    lib.module = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: a one-shot run calls a few of the functions the two
+    // libraries import, and binding them all as they load looked up some
+    // 300 symbols more than it needs. Both are linked with every symbol resolved
+    // (--no-undefined) against versioned libraries, which the load still
+    // checks, so no import can be missing at a call; outside modules
+    // (LoadModule) are still bound whole as they load.
+    lib.module = dlopen(lib.path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!lib.module) {
       if (error) *error = "cannot load " + lib.path + ": " + DlError();
       return false;
