@@ -92,19 +92,40 @@ std::string FolderCanonical(const char* folder) {
   return fresh.canonical;
 }
 
-bool InsideFolder(const std::string& path, const char* folder) {
+// A folder's name without the slashes that end it ("/" stays): "a/b/" and
+// "a/b" name one directory, or both fail to.
+std::string FolderName(const char* folder) {
+  size_t length = strlen(folder);
+  while (length > 1 && folder[length - 1] == '/') --length;
+  return std::string(folder, length);
+}
+
+// The folder a path check has canonicalised already: the folder a
+// dictionary lies in is nearly always one of the allowed folders, which
+// the same check would otherwise look up again a moment later.
+struct CheckedFolder {
+  std::string name;  // as FolderName gives it; empty for none
+  std::string canonical;
+};
+
+bool InsideFolder(const std::string& path, const char* folder, const CheckedFolder& checked) {
+  if (folder != nullptr && folder[0] != '\0' && !checked.name.empty() &&
+      FolderName(folder) == checked.name) {
+    return Inside(path, checked.canonical);
+  }
   return Inside(path, FolderCanonical(folder));
 }
 
-DicPathAccess Classify(const std::string& path, const char* folder) {
-  if (folder != nullptr && folder[0] != '\0' && !InsideFolder(path, folder)) {
+DicPathAccess Classify(const std::string& path, const char* folder, const CheckedFolder& checked) {
+  if (folder != nullptr && folder[0] != '\0' && !InsideFolder(path, folder, checked)) {
     return DICPATH_REFUSED;
   }
-  if (InsideFolder(path, GetQuibUsersDir()) || InsideFolder(path, GetQuibSystemdicDir())) {
+  if (InsideFolder(path, GetQuibUsersDir(), checked) ||
+      InsideFolder(path, GetQuibSystemdicDir(), checked)) {
     return DICPATH_READWRITE;
   }
   for (const char* fixed : kDicFixedSystemFolders) {
-    if (InsideFolder(path, fixed)) return DICPATH_READONLY;
+    if (InsideFolder(path, fixed, checked)) return DICPATH_READONLY;
   }
   return DICPATH_REFUSED;
 }
@@ -127,11 +148,14 @@ DicPathAccess DicPathAdmit(const char* path, const char* folder, std::string* ca
   // The folder a dictionary lies in is, nearly always, one of the allowed
   // folders themselves, checked at every commit: its canonical form is
   // kept as theirs is.
-  std::string canon = FolderCanonical(dir.c_str());
-  if (canon.empty()) return DICPATH_REFUSED;
+  CheckedFolder checked;
+  checked.canonical = FolderCanonical(dir.c_str());
+  if (checked.canonical.empty()) return DICPATH_REFUSED;
+  checked.name = FolderName(dir.c_str());
+  std::string canon = checked.canonical;
   if (canon != "/") canon += '/';
   canon += base;
-  DicPathAccess access = Classify(canon, folder);
+  DicPathAccess access = Classify(canon, folder, checked);
   if (access != DICPATH_REFUSED && canonical != nullptr) *canonical = canon;
   return access;
 }
@@ -150,7 +174,7 @@ DicPathAccess DicPathAdmitDescriptor(int fd, const char* folder, std::string* ca
     return DICPATH_REFUSED;
   }
   std::string path(target);
-  DicPathAccess access = Classify(path, folder);
+  DicPathAccess access = Classify(path, folder, CheckedFolder());
   if (access != DICPATH_REFUSED && canonical != nullptr) *canonical = path;
   return access;
 }
