@@ -9,7 +9,7 @@
 // virtual destructor (it would take table positions of its own): the
 // module owns its objects and frees them when it is unloaded.
 //
-// Both our modules (modules/association and the tests' stand-in) and the
+// Both our modules (modules/association and the tests' scripted one) and the
 // session are built from this header.
 #ifndef QUIB_MODULES_API_ASSOCIATION_ENGINE_H
 #define QUIB_MODULES_API_ASSOCIATION_ENGINE_H

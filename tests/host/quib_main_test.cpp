@@ -1220,27 +1220,27 @@ TEST(QuibCommand, KeysSendOptionRequestsFirst) {
 
 // Association (function 107) asks the association module of the configured
 // module folder: ours lists the other words of 車's group of juman-dic
-// (vehicles, in the domain of traffic), the tests' stand-in its fixture
+// (vehicles, in the domain of traffic), the tests' scripted module its fixture
 // thesaurus, and without a module the session offers no association list.
 TEST(QuibCommand, KeysListTheWordsTheAssociationModuleRelates) {
   TempDir dir;
   namespace fs = std::filesystem;
-  // Module folders of the build's libraries, one with the stand-in
+  // Module folders of the build's libraries, one with the scripted
   // association module, one with none.
-  for (const char* folder : {"stand-in", "none"}) {
+  for (const char* folder : {"scripted", "none"}) {
     ASSERT_TRUE(fs::create_directory(dir.File(folder)));
     for (const fs::directory_entry& e : fs::directory_iterator(QUIB_TEST_LIB_DIR)) {
       const std::string name = e.path().filename().string();
       if (name.compare(0, 8, "quib20se") != 0) fs::create_symlink(e.path(), dir.File(folder) + "/" + name);
     }
   }
-  fs::create_symlink(QUIB_TEST_BINARY_DIR "/tests/fake_assoc/quib20se.so", dir.File("stand-in/quib20se.so"));
+  fs::create_symlink(QUIB_TEST_BINARY_DIR "/tests/fake_assoc/quib20se.so", dir.File("scripted/quib20se.so"));
   const struct {
     const char* modules;  // "": the build's own folder
     std::vector<std::u16string> listed;
   } cases[] = {
       {"", {u"車", u"オートバイ", u"汽車", u"電車"}},
-      {"stand-in", {u"車", u"人力車", u"牛車", u"荷車"}},
+      {"scripted", {u"車", u"人力車", u"牛車", u"荷車"}},
       {"none", {}},
   };
   for (const auto& c : cases) {

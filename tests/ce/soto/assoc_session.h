@@ -1,5 +1,5 @@
-// A key session whose server-modules folder holds the stand-in association
-// engine (tests/modules/fake_assoc): the session binds it at kanji-on, and
+// A key session whose server-modules folder holds the scripted association
+// module (tests/modules/fake_assoc): the session binds it at kanji-on, and
 // the test scripts its thesaurus and reads what the session searched.
 #ifndef QUIB_TESTS_CE_SOTO_ASSOC_SESSION_H
 #define QUIB_TESTS_CE_SOTO_ASSOC_SESSION_H

@@ -1,4 +1,4 @@
-// The association search over the stand-in association engine: binding the
+// The association search over the scripted association module: binding the
 // module, the key and its two passes, the filter, and the candidates it
 // stores (order, groups, explanations, the okurigana styles, the limit).
 #include <gtest/gtest.h>
@@ -284,7 +284,7 @@ TEST_F(AssociateSearchTest, AChosenCandidateLeavesItsRecordToTheClause) {
 }
 
 // The okurigana mode comes from the dictionary engine: a dictionary
-// session, whose association engine is swapped for the stand-in.
+// session, whose association engine is swapped for the scripted one.
 class AssociateOkuriTest : public quibtest::DicSession {
  protected:
   void SetUp() override {

@@ -1,4 +1,4 @@
-// The control block of the stand-in association engine (quib20se.so in a
+// The control block of the scripted association module (quib20se.so in a
 // folder of its own), shared by the module and the tests that load it
 // (export FakeAssocControlBlock). It starts with a small fixture thesaurus
 // (車 with 人力車, 牛車 and 荷車), which a test may replace by its own; the
