@@ -33,12 +33,12 @@ struct RowSearch {
   int next = 0;    // the row the continuation test looks at
 };
 
-RowSearch FindRow(const unsigned char* const* rows, int first, int last,
+RowSearch FindRow(const unsigned char* rows, const uint32_t* at, int first, int last,
                   const unsigned char* text) {
   int lo = first, hi = last + 1;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    const int c = FuzoKeyCompare(rows[mid], text);
+    const int c = FuzoKeyCompare(rows + at[mid], text);
     if (c == 0) return RowSearch{mid, mid + 1};
     if (c < 0)
       lo = mid + 1;
@@ -83,15 +83,15 @@ int CAnalysis::SearchKatuGobi(unsigned char (*out)[kKatuEntryLen], int* more,
   unsigned char key[kTextMax + 1];
   if (set == nullptr || set->nKatuRows == 0 || !CopyText(key, text, len)) return 0;
   const int rows = set->nKatuRows;
-  const RowSearch found = FindRow(set->ppKatu, 0, rows - 1, key);
+  const RowSearch found = FindRow(set->pRows, set->pKatuAt, 0, rows - 1, key);
   int count = 0;
   if (found.match >= 0) {
-    const unsigned char* row = set->ppKatu[found.match];
+    const unsigned char* row = set->KatuRow(found.match);
     count = FuzoRowEntryCount(row);
     if (count > kFuzoRowEntries) count = kFuzoRowEntries;
     std::memcpy(out, FuzoRowEntries(row), count * kKatuEntryLen);
   }
-  *more = found.next < rows ? BeginsKey(set->ppKatu[found.next], key) : 0;
+  *more = found.next < rows ? BeginsKey(set->KatuRow(found.next), key) : 0;
   return count;
 }
 
@@ -112,10 +112,10 @@ int CAnalysis::SearchFuzokugo(FUZODATA* out, int* more, const unsigned char* tex
                        : rows - 1;
   if (first == last && first < rows - 1) return 0;
   if (first >= rows || last >= rows || first > last) return 0;
-  const RowSearch found = FindRow(set->ppFuzo, first, last, key);
+  const RowSearch found = FindRow(set->pRows, set->pFuzoAt, first, last, key);
   int count = 0;
   if (found.match >= 0) {
-    const unsigned char* row = set->ppFuzo[found.match];
+    const unsigned char* row = set->FuzoRow(found.match);
     count = FuzoRowEntryCount(row);
     if (count > kFuzoRowEntries) count = kFuzoRowEntries;
     const unsigned char* entry = FuzoRowEntries(row);
@@ -124,7 +124,7 @@ int CAnalysis::SearchFuzokugo(FUZODATA* out, int* more, const unsigned char* tex
       out[i].wFuzoNo = static_cast<WORD>(entry[0] | entry[1] << 8);
     }
   }
-  *more = found.next < rows ? BeginsKey(set->ppFuzo[found.next], key) : 0;
+  *more = found.next < rows ? BeginsKey(set->FuzoRow(found.next), key) : 0;
   return count;
 }
 

@@ -28,7 +28,7 @@ int Find(const unsigned char* y, int n) {
     const size_t mid = lo + (hi - lo) / 2;
     const Unit& u = kUnits[mid];
     const int common = std::min<int>(u.length, n);
-    int c = std::memcmp(u.code, y, static_cast<size_t>(common));
+    int c = std::memcmp(Code(u), y, static_cast<size_t>(common));
     if (c == 0) c = u.length < n ? -1 : (u.length > n ? 1 : 0);
     if (c == 0) return static_cast<int>(mid);
     if (c < 0) {

@@ -13,8 +13,10 @@
 namespace ancprice {
 
 // Prices in tenths of a step.
+// A unit's reading code is kUnitCodes[codeAt, codeAt + length): offsets,
+// not pointers, keep the table free of load-time relocations.
 struct Unit {
-  const char* code;  // reading code
+  uint32_t codeAt;
   uint8_t length;
   int16_t first;    // after a word
   int16_t start;    // opening a sentence
@@ -29,8 +31,11 @@ struct Pair {
 
 // Generated; units sorted by code (bytes compared unsigned), pairs by
 // (before, unit).
+extern const char kUnitCodes[];
 extern const Unit kUnits[];
 extern const size_t kUnitCount;
+
+inline const char* Code(const Unit& u) { return kUnitCodes + u.codeAt; }
 extern const Pair kPairs[];
 extern const size_t kPairCount;
 

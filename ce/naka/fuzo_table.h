@@ -9,8 +9,8 @@
 // with the prefix H_, the others with K_, KS_, HT_, KY_, CH_, CS_, KT_ and
 // BN_:
 //
-//   H_K1 ... H_K118, H_F1 ... H_F324   the rows (static const unsigned char
-//        arrays). A row is its key, one or more reading codes (never a
+//   H_Rows   every row, one after another (an unsigned char array).
+//        A row is its key, one or more reading codes (never a
 //        code 0x00 or 0x80-0x8F), then one byte 0x80 + n with n (at most
 //        kFuzoRowEntries) the number of entries, then the n entries:
 //        - an inflection row (K): entries of 6 bytes. Bytes 0-2 are class
@@ -20,10 +20,12 @@
 //        - an ancillary-word row (F): entries of 9 bytes, the word's
 //          number as 16-bit little-endian, then its 7 connection-class
 //          bytes (FUZODATA).
-//   H_TblPtr[118 + 324]   every row, inflection rows first; each kind in
+//   H_RowAt[118 + 324]   where each row starts in H_Rows, inflection rows
+//        first; each kind in
 //        key order: keys compare byte by byte as unsigned values with the
 //        terminator counting as 0, so a key sorts before every longer key
-//        that begins with it (FuzoKeyCompare). No key twice.
+//        that begins with it (FuzoKeyCompare). No key twice. Offsets rather
+//        than pointers leave the tables nothing to relocate at load.
 //   H_FuzoTblIndex[kFuzoIndexCount]   the first-byte index of the
 //        ancillary rows: entry c - 0x20 is the first row whose key's first
 //        byte is c or greater, capped at the number of rows less one.
@@ -55,8 +57,9 @@ constexpr BYTE kFuzoRowTerminator = 0x80;  // 0x80 + n ends a key
 struct FUZO_TABLE {
   WORD nKatuRows;                      // inflection rows
   WORD nFuzoRows;                      // ancillary-word rows
-  const unsigned char* const* ppKatu;  // inflection rows in key order (H_TblPtr)
-  const unsigned char* const* ppFuzo;  // ancillary-word rows in key order (H_TblPtr + 118)
+  const unsigned char* pRows;          // every row (H_Rows)
+  const uint32_t* pKatuAt;             // inflection rows in key order (H_RowAt)
+  const uint32_t* pFuzoAt;             // ancillary-word rows in key order (H_RowAt + 118)
   const WORD* pFuzoIndex;              // kFuzoIndexCount entries (H_FuzoTblIndex)
   const int32_t* pFzHead;              // per word number (H_FzHead)
   const int32_t* pFzTail;              // (H_FzTail)
@@ -65,6 +68,9 @@ struct FUZO_TABLE {
   // Word numbers the matrix arrays cover (N): a number at or above it has
   // no followers.
   WORD nFuzoNoCount;
+
+  const unsigned char* KatuRow(int i) const { return pRows + pKatuAt[i]; }
+  const unsigned char* FuzoRow(int i) const { return pRows + pFuzoAt[i]; }
 };
 
 // The nine sets and the style words that choose them.

@@ -224,7 +224,7 @@ int CAnalysis::readFuzokugoInfoOfQUIB(std::vector<short>& out) {
   int written = 0;
   if (m_pFuzoTbl != nullptr) {
     for (int r = 0; r < m_pFuzoTbl->nFuzoRows; ++r) {
-      const unsigned char* row = m_pFuzoTbl->ppFuzo[r];
+      const unsigned char* row = m_pFuzoTbl->FuzoRow(r);
       int n = 0;
       while (row[n] != 0 && !(row[n] >= 0x80 && row[n] <= 0x8F)) ++n;
       if (n == 0) continue;

@@ -23,20 +23,24 @@ void EmitSet(std::ostringstream& o, const BuiltSet& set) {
   const std::string& p = set.source.prefix;
   const size_t rows = set.infl.size() + set.anc.size();
   o << "// ---- " << set.source.name << "\n\n";
-  for (size_t i = 0; i < set.infl.size(); ++i) {
-    o << "static const unsigned char " << p << "K" << i + 1 << "[] = {  // \"" << CodeToText(set.infl[i].key) << "\"";
-    Bytes(o, set.InflRowBytes(i));
-    o << "\n};\n";
-  }
-  for (size_t i = 0; i < set.anc.size(); ++i) {
-    o << "static const unsigned char " << p << "F" << i + 1 << "[] = {  // \"" << CodeToText(set.anc[i].key) << "\"";
-    Bytes(o, set.AncRowBytes(i));
-    o << "\n};\n";
-  }
-  o << "\nextern const unsigned char* const " << p << "TblPtr[" << rows << "];\n";
-  o << "const unsigned char* const " << p << "TblPtr[" << rows << "] = {";
-  for (size_t i = 0; i < set.infl.size(); ++i) o << (i % 10 ? " " : "\n    ") << p << "K" << i + 1 << ",";
-  for (size_t i = 0; i < set.anc.size(); ++i) o << (i % 10 ? " " : "\n    ") << p << "F" << i + 1 << ",";
+  // One array of every row and one of where each starts: offsets need no
+  // relocation when the library loads, as a table of row pointers would.
+  std::vector<size_t> at;
+  o << "extern const unsigned char " << p << "Rows[];\n";
+  o << "const unsigned char " << p << "Rows[] = {";
+  size_t offset = 0;
+  const auto row = [&](char kind, size_t i, const std::string& key, const std::string& bytes) {
+    o << "\n    // " << kind << i + 1 << " \"" << CodeToText(key) << "\"";
+    Bytes(o, bytes);
+    at.push_back(offset);
+    offset += bytes.size();
+  };
+  for (size_t i = 0; i < set.infl.size(); ++i) row('K', i, set.infl[i].key, set.InflRowBytes(i));
+  for (size_t i = 0; i < set.anc.size(); ++i) row('F', i, set.anc[i].key, set.AncRowBytes(i));
+  o << "\n};\n";
+  o << "extern const uint32_t " << p << "RowAt[" << rows << "];\n";
+  o << "const uint32_t " << p << "RowAt[" << rows << "] = {";
+  Numbers(o, at);
   o << "\n};\n";
   o << "extern const WORD " << p << "FuzoTblIndex[kFuzoIndexCount];\n";
   o << "const WORD " << p << "FuzoTblIndex[kFuzoIndexCount] = {";
@@ -58,7 +62,7 @@ void EmitSet(std::ostringstream& o, const BuiltSet& set) {
   Bytes(o, std::string(set.matrix.bits.begin(), set.matrix.bits.end()));
   o << "\n};\n\n";
   o << "const FUZO_TABLE " << set.source.name << " = {" << set.infl.size() << ", " << set.anc.size() << ", " << p
-    << "TblPtr, " << p << "TblPtr + " << set.infl.size() << ", " << p << "FuzoTblIndex, " << p << "FzHead, " << p
+    << "Rows, " << p << "RowAt, " << p << "RowAt + " << set.infl.size() << ", " << p << "FuzoTblIndex, " << p << "FzHead, " << p
     << "FzTail, " << p << "FzBase, " << p << "FzValue, " << n << "};\n";
   o << "\n";
 }

@@ -52,13 +52,18 @@ class FixtureSet {
   }
 
   const FUZO_TABLE* Build(int words) {
-    ptr_.clear();
+    rows_.clear();
+    at_.clear();
     index_.clear();
     head_.clear();
     tail_.clear();
     base_.clear();
-    for (auto& r : katu_) ptr_.push_back(r.data());
-    for (auto& r : fuzo_) ptr_.push_back(r.data());
+    for (const auto* kind : {&katu_, &fuzo_}) {
+      for (const auto& r : *kind) {
+        at_.push_back(static_cast<uint32_t>(rows_.size()));
+        rows_.insert(rows_.end(), r.begin(), r.end());
+      }
+    }
     const int rows = static_cast<int>(fuzo_.size());
     for (int c = kFuzoIndexFirst; c < kFuzoIndexFirst + kFuzoIndexCount; ++c) {
       int first = 0;
@@ -75,8 +80,9 @@ class FixtureSet {
     for (auto [p, q] : pairs_) bits_[(p * words + q) / 8] |= 0x80 >> ((p * words + q) % 8);
     set_ = FUZO_TABLE{static_cast<WORD>(katu_.size()),
                       static_cast<WORD>(rows),
-                      ptr_.data(),
-                      ptr_.data() + katu_.size(),
+                      rows_.data(),
+                      at_.data(),
+                      at_.data() + katu_.size(),
                       index_.data(),
                       head_.data(),
                       tail_.data(),
@@ -95,7 +101,8 @@ class FixtureSet {
   }
 
   std::vector<std::vector<unsigned char>> katu_, fuzo_;
-  std::vector<const unsigned char*> ptr_;
+  std::vector<unsigned char> rows_;
+  std::vector<uint32_t> at_;
   std::vector<WORD> index_;
   std::vector<int32_t> head_, tail_, base_;
   std::vector<unsigned char> bits_;

@@ -25,7 +25,7 @@ TEST(AncillaryPrice, ReadsTheStretchAsTheModelsUnits) {
   for (size_t i = 1; i < ancprice::kUnitCount; ++i) {
     const ancprice::Unit& a = ancprice::kUnits[i - 1];
     const ancprice::Unit& b = ancprice::kUnits[i];
-    const int c = std::memcmp(a.code, b.code, std::min(a.length, b.length));
+    const int c = std::memcmp(ancprice::Code(a), ancprice::Code(b), std::min(a.length, b.length));
     ASSERT_TRUE(c < 0 || (c == 0 && a.length < b.length)) << "units sorted for the lookup at " << i;
   }
   EXPECT_EQ(0, PriceOf(u""));

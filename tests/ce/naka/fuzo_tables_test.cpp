@@ -19,9 +19,13 @@ std::string Key(const unsigned char* row) {
   return key;
 }
 
-const unsigned char* FindRow(const unsigned char* const* rows, int count, const std::string& key) {
-  for (int i = 0; i < count; ++i)
-    if (Key(rows[i]) == key) return rows[i];
+// The row of a key, by reading every row of the kind in turn.
+const unsigned char* FindRow(const FUZO_TABLE& t, bool katu, const std::string& key) {
+  const int count = katu ? t.nKatuRows : t.nFuzoRows;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* row = katu ? t.KatuRow(i) : t.FuzoRow(i);
+    if (Key(row) == key) return row;
+  }
   return nullptr;
 }
 
@@ -60,16 +64,16 @@ TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {
 TEST(FuzoTablesTest, RowsAreSortedAndIndexedForTheLookups) {
   for (const SetOfStyle& s : kSets) {
     const FUZO_TABLE& t = *s.set;
-    for (const auto& [rows, count] : {std::pair{t.ppKatu, t.nKatuRows}, std::pair{t.ppFuzo, t.nFuzoRows}}) {
+    for (const auto& [at, count] : {std::pair{t.pKatuAt, t.nKatuRows}, std::pair{t.pFuzoAt, t.nFuzoRows}}) {
       for (int i = 0; i < count; ++i) {
-        EXPECT_LE(FuzoRowEntryCount(rows[i]), kFuzoRowEntries);
+        EXPECT_LE(FuzoRowEntryCount(t.pRows + at[i]), kFuzoRowEntries);
         if (i > 0) {
-          EXPECT_EQ(-1, FuzoKeyCompare(rows[i - 1], rows[i])) << std::hex << s.style << " row " << i;
+          EXPECT_EQ(-1, FuzoKeyCompare(t.pRows + at[i - 1], t.pRows + at[i])) << std::hex << s.style << " row " << i;
         }
       }
     }
     for (int i = 0; i < t.nFuzoRows; ++i) {
-      const int c = t.ppFuzo[i][0];
+      const int c = t.FuzoRow(i)[0];
       const int last = t.nFuzoRows - 1;
       EXPECT_LE(t.pFuzoIndex[c - kFuzoIndexFirst], i) << std::hex << s.style << " row " << i;
       if (c < 0xFF) {
@@ -82,16 +86,16 @@ TEST(FuzoTablesTest, RowsAreSortedAndIndexedForTheLookups) {
 
 TEST(FuzoTablesTest, StandardSetHasItsFixedRows) {
   const FUZO_TABLE& h = HyoujunFuzoTable;
-  const unsigned char* ku = FindRow(h.ppKatu, h.nKatuRows, R(u"ｸ"));
+  const unsigned char* ku = FindRow(h, true, R(u"ｸ"));
   ASSERT_NE(nullptr, ku);
   const std::vector<unsigned char> want = {0x00, 0x80, 0x00, 0x40, 0x10, 0x30, 0x00, 0x02, 0x00,
                                            0x00, 0x00, 0x40, 0x00, 0x00, 0xC0, 0x40, 0x00, 0x20};
   ASSERT_EQ(3, FuzoRowEntryCount(ku));
   EXPECT_EQ(want, std::vector<unsigned char>(FuzoRowEntries(ku), FuzoRowEntries(ku) + 18));
-  EXPECT_EQ(2, FuzoRowEntryCount(FindRow(h.ppKatu, h.nKatuRows, R(u"ｼﾛ"))));
-  EXPECT_EQ(R(u"ｯ"), Key(h.ppKatu[0]));
-  EXPECT_EQ("\xE1", Key(h.ppKatu[116]));
-  EXPECT_EQ("\xE1\xD6", Key(h.ppKatu[117]));
+  EXPECT_EQ(2, FuzoRowEntryCount(FindRow(h, true, R(u"ｼﾛ"))));
+  EXPECT_EQ(R(u"ｯ"), Key(h.KatuRow(0)));
+  EXPECT_EQ("\xE1", Key(h.KatuRow(116)));
+  EXPECT_EQ("\xE1\xD6", Key(h.KatuRow(117)));
 
   struct Case {
     std::u16string key;
@@ -100,13 +104,13 @@ TEST(FuzoTablesTest, StandardSetHasItsFixedRows) {
       {u",", {201, 335, 336}}, {u"､", {201, 335, 336}}, {u"ｯﾃ", {200, 303}}, {u"ｲ", {66, 2, 325}},
   };
   for (const Case& c : cases) {
-    const unsigned char* row = FindRow(h.ppFuzo, h.nFuzoRows, R(c.key));
+    const unsigned char* row = FindRow(h, false, R(c.key));
     ASSERT_NE(nullptr, row);
     EXPECT_EQ(c.words, Words(row)) << R(c.key);
   }
   const char* first[] = {"%", ",", ".", "\xA1", "\xA4"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(first[i], Key(h.ppFuzo[i]));
-  const unsigned char* last = h.ppFuzo[h.nFuzoRows - 1];
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(first[i], Key(h.FuzoRow(i)));
+  const unsigned char* last = h.FuzoRow(h.nFuzoRows - 1);
   EXPECT_EQ(R(u"ﾝ"), Key(last));
   EXPECT_EQ(6, FuzoRowEntryCount(last));
 }

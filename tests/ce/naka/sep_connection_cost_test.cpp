@@ -136,18 +136,20 @@ TEST_F(SepConnectionCostTest, TheCostOfAPathAndItsErrors) {
 }
 
 TEST_F(SepConnectionCostTest, TheAncillaryReadingsOfTheGrammar) {
-  static const unsigned char empty[] = {0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  static const unsigned char ga[] = {0xB6, 0xDE, 0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  static const unsigned char* const emptyRows[] = {empty, empty};
-  static const unsigned char* const rows[] = {empty, ga};
+  // A row without a reading (10 bytes), then one of "ｶﾞ".
+  static const unsigned char rows[] = {0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       0xB6, 0xDE, 0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  static const uint32_t emptyRows[] = {0, 0};
+  static const uint32_t rowAt[] = {0, 10};
   FUZO_TABLE table{};
   table.nFuzoRows = 2;
-  table.ppFuzo = emptyRows;
+  table.pRows = rows;
+  table.pFuzoAt = emptyRows;
   analysis_.m_pFuzoTbl = &table;
   std::vector<short> out;
   EXPECT_EQ(0, analysis_.readFuzokugoInfoOfQUIB(out));
   EXPECT_EQ((std::vector<short>{255, 255}), out) << "rows without a reading are left out";
-  table.ppFuzo = rows;
+  table.pFuzoAt = rowAt;
   out.clear();
   EXPECT_EQ(1, analysis_.readFuzokugoInfoOfQUIB(out));
   EXPECT_EQ((std::vector<short>{2, 0xB6, 0xDE, 255, 255}), out);
