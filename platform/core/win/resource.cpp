@@ -60,12 +60,13 @@ const quibres::Picture* FindPicture(quibres::PictureKind kind, LPCSTR name) {
   for (size_t i = 0; i < g_table->pictureCount; ++i) {
     const quibres::Picture& p = g_table->pictures[i];
     if (p.kind != kind) continue;
-    if (n.numbered ? p.id == n.id : (p.name && strcasecmp(p.name, n.text) == 0)) return &p;
+    if (n.numbered ? p.id == n.id : (p.nameAt != 0 && strcasecmp(g_table->Name(p), n.text) == 0)) return &p;
   }
   return nullptr;
 }
 
-const quibres::String* FindString(UINT id) {
+// The text of a string, or null.
+const char16_t* FindString(UINT id) {
   size_t lo = 0, hi = g_table->stringCount;
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
@@ -75,7 +76,7 @@ const quibres::String* FindString(UINT id) {
       hi = mid;
     }
   }
-  return lo < g_table->stringCount && g_table->strings[lo].id == id ? &g_table->strings[lo] : nullptr;
+  return lo < g_table->stringCount && g_table->strings[lo].id == id ? g_table->Text(g_table->strings[lo]) : nullptr;
 }
 
 uint32_t Opaque(uint32_t v) { return v == quibres::kTransparent || v == quibres::kInverted ? 0 : v; }
@@ -84,7 +85,7 @@ std::shared_ptr<Bitmap> ColourImage(const quibres::Picture& p) {
   auto b = std::make_shared<Bitmap>(p.Width(), p.Height(), 32);
   for (int y = 0; y < p.Height(); ++y) {
     uint32_t* row = b->Row(y);
-    for (int x = 0; x < p.Width(); ++x) row[x] = Opaque(p.At(x, y));
+    for (int x = 0; x < p.Width(); ++x) row[x] = Opaque(g_table->At(p, x, y));
   }
   b->MarkDirty();
   return b;
@@ -97,7 +98,7 @@ std::shared_ptr<Bitmap> MaskImage(const quibres::Picture& p) {
   for (int y = 0; y < p.Height(); ++y) {
     uint32_t* row = b->Row(y);
     for (int x = 0; x < p.Width(); ++x) {
-      const uint32_t v = p.At(x, y);
+      const uint32_t v = g_table->At(p, x, y);
       row[x] = v == quibres::kTransparent || v == quibres::kInverted ? 0xFFFFFF : 0;
     }
   }
@@ -112,7 +113,7 @@ std::shared_ptr<Bitmap> CursorImage(const quibres::Picture& p) {
   for (int y = 0; y < p.Height(); ++y) {
     uint32_t* row = b->Row(y);
     for (int x = 0; x < p.Width(); ++x) {
-      const uint32_t v = p.At(x, y);
+      const uint32_t v = g_table->At(p, x, y);
       row[x] = v == quibres::kInverted ? 0xFFFFFF : Opaque(v);
     }
   }
@@ -186,7 +187,7 @@ void BuildBitmap(const quibres::Picture& p, std::vector<BYTE>* out) {
   for (int y = p.Height() - 1; y >= 0; --y) {
     const size_t start = out->size();
     for (int x = 0; x < p.Width(); ++x) {
-      const uint32_t v = Opaque(p.At(x, y));
+      const uint32_t v = Opaque(g_table->At(p, x, y));
       out->push_back(static_cast<BYTE>(v));
       out->push_back(static_cast<BYTE>(v >> 8));
       out->push_back(static_cast<BYTE>(v >> 16));
@@ -207,7 +208,7 @@ void BuildIcon(const quibres::Picture& p, bool cursor, std::vector<BYTE>* out) {
   PutHeader(out, w, 2 * h, 32, 0);
   for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
-      const uint32_t v = p.At(x, y);
+      const uint32_t v = g_table->At(p, x, y);
       Put32(out, v == quibres::kInverted ? 0xFFFFFF : Opaque(v));
     }
   }
@@ -215,7 +216,7 @@ void BuildIcon(const quibres::Picture& p, bool cursor, std::vector<BYTE>* out) {
   for (int y = h - 1; y >= 0; --y) {
     std::vector<BYTE> row(static_cast<size_t>(maskStride), 0);
     for (int x = 0; x < w; ++x) {
-      const uint32_t v = p.At(x, y);
+      const uint32_t v = g_table->At(p, x, y);
       if (v == quibres::kTransparent || v == quibres::kInverted) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
     }
     out->insert(out->end(), row.begin(), row.end());
@@ -226,11 +227,11 @@ void BuildIcon(const quibres::Picture& p, bool cursor, std::vector<BYTE>* out) {
 // units), an absent one with count 0.
 void BuildStrings(UINT block, std::vector<BYTE>* out) {
   for (UINT i = 0; i < 16; ++i) {
-    const quibres::String* s = FindString((block - 1) * 16 + i);
+    const char16_t* text = FindString((block - 1) * 16 + i);
     size_t n = 0;
-    while (s && s->text[n]) ++n;
+    while (text && text[n]) ++n;
     Put16(out, static_cast<unsigned>(n));
-    for (size_t k = 0; k < n; ++k) Put16(out, s->text[k]);
+    for (size_t k = 0; k < n; ++k) Put16(out, text[k]);
   }
 }
 
@@ -297,14 +298,14 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
 int LoadString(HINSTANCE, UINT id, LPSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = 0;
-  const quibres::String* s = FindString(id);
-  if (!s || !s->text[0]) return 0;
+  const char16_t* s = FindString(id);
+  if (!s || !s[0]) return 0;
   int units = 0;
-  while (s->text[units]) ++units;
-  const int n = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(s->text), units, nullptr, 0, nullptr, nullptr);
+  while (s[units]) ++units;
+  const int n = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(s), units, nullptr, 0, nullptr, nullptr);
   if (n <= 0) return 0;
   std::string text(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(s->text), units, text.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(s), units, text.data(), n, nullptr, nullptr);
   // At most size - 1 bytes, never half of a two-byte character.
   size_t keep = 0;
   while (keep < text.size()) {

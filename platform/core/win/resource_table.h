@@ -17,28 +17,29 @@ enum class PictureKind : uint8_t { kBitmap = 1, kIcon = 2, kCursor = 3 };
 constexpr uint32_t kTransparent = 0xFF000000u;
 constexpr uint32_t kInverted = 0xFE000000u;
 
+// The rows hold offsets into the table's arrays rather than pointers, so
+// that the tables need no relocation when the library loads.
 struct Picture {
   PictureKind kind;
-  const char* name;  // null for a numbered picture
+  uint32_t nameAt;   // in the table's names; 0 (an empty name) for a numbered picture
   uint16_t id;       // 0 for a named picture
   uint16_t cellWidth;
   uint16_t cellHeight;
   uint16_t cells;    // side by side: the picture is cellWidth * cells wide
   int16_t hotX;      // cursors
   int16_t hotY;
-  const uint32_t* palette;
+  uint32_t paletteAt;  // in the table's palettes
   uint16_t colours;
-  // One palette index per pixel, rows from the top.
-  const unsigned char* pixels;
+  // In the table's pixels: one palette index per pixel, rows from the top.
+  uint32_t pixelsAt;
 
   int Width() const { return cellWidth * cells; }
   int Height() const { return cellHeight; }
-  uint32_t At(int x, int y) const { return palette[pixels[y * Width() + x]]; }
 };
 
 struct String {
   uint16_t id;
-  const char16_t* text;
+  uint32_t textAt;  // in the table's texts, zero-ended
 };
 
 struct Table {
@@ -46,6 +47,16 @@ struct Table {
   size_t pictureCount;
   const String* strings;  // by rising number
   size_t stringCount;
+  const char* names;
+  const uint32_t* palettes;
+  const unsigned char* pixels;
+  const char16_t* texts;
+
+  const char* Name(const Picture& p) const { return names + p.nameAt; }
+  uint32_t At(const Picture& p, int x, int y) const {
+    return palettes[p.paletteAt + pixels[p.pixelsAt + y * p.Width() + x]];
+  }
+  const char16_t* Text(const String& s) const { return texts + s.textAt; }
 };
 
 // The core library's resources.
