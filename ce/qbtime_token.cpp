@@ -119,7 +119,7 @@ const TimeWord g_TimeWords[kTimeWordCount + 1] = {
     // 96-97: Reiwa, after the rows whose numbers callers know
     {u"令和", u"ﾚｲﾜ", kTokenEra, 0x10, qbtime::Reiwa},
     {u"R", u"R", kTokenEra, 0x110, qbtime::Reiwa},
-    {nullptr, nullptr, 0, 0, 0},
+    {u"", u"", 0, 0, 0},
 };
 // clang-format on
 
@@ -150,7 +150,7 @@ int ArabicDigitValue(WCHAR c) { return c >= 0xFF10 ? c - 0xFF10 : c - u'0'; }
 // The first row whose notation matches at text, within `left` units; -1 for
 // none.
 int MatchWord(const WCHAR* text, int left) {
-  for (int row = 0; g_TimeWords[row].notation != nullptr; ++row) {
+  for (int row = 0; g_TimeWords[row].notation[0] != 0; ++row) {
     const WCHAR* word = g_TimeWords[row].notation;
     int i = 0;
     while (word[i] != 0 && i < left && text[i] != 0 && SameChar(word[i], text[i])) ++i;

@@ -80,9 +80,11 @@ struct TokenInfo {
 // One row of the word table. Readings are written in half-width katakana
 // and ASCII, whose units stand one to one for reading-code bytes
 // (AppendReadingCode).
+// Zero-ended arrays, not pointers: the table then needs no relocation when
+// the library loads.
 struct TimeWord {
-  const WCHAR* notation;  // null in the row that ends the table
-  const WCHAR* reading;
+  WCHAR notation[10];  // empty in the row that ends the table
+  WCHAR reading[10];
   int32_t kind;
   int32_t flags;
   int32_t value;

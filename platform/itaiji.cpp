@@ -5,9 +5,10 @@
 
 namespace {
 
+// Arrays, not pointers: the table then needs no relocation at load.
 struct ItaijiRow {
-  const WCHAR* first;
-  const WCHAR* second;  // outside the print standard
+  WCHAR first[3];
+  WCHAR second[3];  // outside the print standard
 };
 
 // First form, second form; each a one-character string (one row holds a

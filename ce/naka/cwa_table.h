@@ -31,12 +31,14 @@ constexpr FamilyKanji kFamilies[kFamilyCount] = {
 // fused with its counter is a noun, 1.
 enum RowKind { kJosushi = 22, kSushiTokushu = 1 };
 
+// Zero-ended arrays, not pointers: the table then needs no relocation when
+// the library loads.
 struct Row {
-  const char16_t* reading;  // half-width katakana, one reading byte a character
+  char16_t reading[9];  // half-width katakana, one reading byte a character
   RowKind kind;
   Family family;
-  const char16_t* prefix;  // written before the kanji
-  const char16_t* suffix;  // written after it
+  char16_t prefix[2];  // written before the kanji
+  char16_t suffix[3];  // written after it
 };
 
 // In the order of the replacers' ids (id = index + 1).

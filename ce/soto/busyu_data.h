@@ -12,8 +12,11 @@
 
 #include "common/win_type.h"
 
+// The reading is an array, not a pointer, so that the table needs no
+// relocation when the library loads.
+constexpr int kBusyuReadingMax = 9;
 struct BusyuRow {
-  const WCHAR* reading;
+  WCHAR reading[kBusyuReadingMax + 1];  // zero-ended
   WORD code;
 };
 

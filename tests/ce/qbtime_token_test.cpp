@@ -154,7 +154,7 @@ TEST(QbTimeTokenTest, FoldingForComparison) {
 
 TEST(QbTimeTokenTest, TheWordTableKeepsItsRowNumbersAndEndsWithItsCount) {
   int rows = 0;
-  while (g_TimeWords[rows].notation != nullptr) ++rows;
+  while (g_TimeWords[rows].notation[0] != 0) ++rows;
   EXPECT_EQ(rows, kTimeWordCount);
   const struct {
     int row;
