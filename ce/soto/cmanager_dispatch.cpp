@@ -37,13 +37,26 @@ struct CManager::Request {
   unsigned short code;
   RequestKind kind;
   bool fillsDisplay;  // the post-step of the cycle fills the display part
-  // The handler, by the way it takes the argument word; one is set for the
-  // frame and handler kinds.
-  void (CManager::*withArgument)(QUIBCEPACKET*, unsigned short);
-  void (CManager::*packetOnly)(QUIBCEPACKET*);
-  void (CManager::*signedArgument)(QUIBCEPACKET*, short);
-  void (CManager::*noArgument)();
-  short (CManager::*answering)(QUIBCEPACKET*);  // its answer is InputInt's
+  // The handler, by the way it takes the argument word; the frame and
+  // handler kinds have one. One slot of the five forms, not five, keeps the
+  // index small: its handlers are relocated page by page at each load.
+  enum class Form : unsigned char { kNone, kWithArgument, kPacketOnly, kSignedArgument, kNoArgument, kAnswering };
+  union Handler {
+    constexpr Handler() : none(0) {}
+    constexpr Handler(void (CManager::*f)(QUIBCEPACKET*, unsigned short)) : withArgument(f) {}
+    constexpr Handler(void (CManager::*f)(QUIBCEPACKET*)) : packetOnly(f) {}
+    constexpr Handler(void (CManager::*f)(QUIBCEPACKET*, short)) : signedArgument(f) {}
+    constexpr Handler(void (CManager::*f)()) : noArgument(f) {}
+    constexpr Handler(short (CManager::*f)(QUIBCEPACKET*)) : answering(f) {}
+    char none;
+    void (CManager::*withArgument)(QUIBCEPACKET*, unsigned short);
+    void (CManager::*packetOnly)(QUIBCEPACKET*);
+    void (CManager::*signedArgument)(QUIBCEPACKET*, short);
+    void (CManager::*noArgument)();
+    short (CManager::*answering)(QUIBCEPACKET*);  // its answer is InputInt's
+  };
+  Form form;
+  Handler handler;
 };
 
 namespace {
@@ -56,32 +69,25 @@ using RequestKind = CManager::RequestKind;
 
 enum DisplayFill : bool { kNoDisplay = false, kFillsDisplay = true };
 
+using Form = Request::Form;
+
 constexpr Request Row(unsigned short code, RequestKind kind, DisplayFill display) {
-  Request r{};
-  r.code = code;
-  r.kind = kind;
-  r.fillsDisplay = display;
-  return r;
+  return Request{code, kind, display, Form::kNone, Request::Handler()};
 }
 constexpr Request Bind(Request r, void (CManager::*f)(QUIBCEPACKET*, unsigned short)) {
-  r.withArgument = f;
-  return r;
+  return Request{r.code, r.kind, r.fillsDisplay, Form::kWithArgument, f};
 }
 constexpr Request Bind(Request r, void (CManager::*f)(QUIBCEPACKET*)) {
-  r.packetOnly = f;
-  return r;
+  return Request{r.code, r.kind, r.fillsDisplay, Form::kPacketOnly, f};
 }
 constexpr Request Bind(Request r, void (CManager::*f)(QUIBCEPACKET*, short)) {
-  r.signedArgument = f;
-  return r;
+  return Request{r.code, r.kind, r.fillsDisplay, Form::kSignedArgument, f};
 }
 constexpr Request Bind(Request r, void (CManager::*f)()) {
-  r.noArgument = f;
-  return r;
+  return Request{r.code, r.kind, r.fillsDisplay, Form::kNoArgument, f};
 }
 constexpr Request Bind(Request r, short (CManager::*f)(QUIBCEPACKET*)) {
-  r.answering = f;
-  return r;
+  return Request{r.code, r.kind, r.fillsDisplay, Form::kAnswering, f};
 }
 template <typename F>
 constexpr Request Frame(unsigned short code, F handler, DisplayFill display = kNoDisplay) {
@@ -402,16 +408,25 @@ bool CManager::FillsDisplay(unsigned short code) {
 }
 
 short CManager::RunHandler(const Request& r, QUIBCEPACKET* packet, WORD a) {
-  if (r.withArgument != nullptr) {
-    (this->*r.withArgument)(packet, a);
-  } else if (r.packetOnly != nullptr) {
-    (this->*r.packetOnly)(packet);
-  } else if (r.signedArgument != nullptr) {
-    (this->*r.signedArgument)(packet, static_cast<short>(a));
-  } else if (r.noArgument != nullptr) {
-    (this->*r.noArgument)();
-  } else if (r.answering != nullptr) {
-    return (this->*r.answering)(packet);
+  const Request::Handler& h = r.handler;
+  switch (r.form) {
+    case Form::kWithArgument:
+      if (h.withArgument != nullptr) (this->*h.withArgument)(packet, a);
+      break;
+    case Form::kPacketOnly:
+      if (h.packetOnly != nullptr) (this->*h.packetOnly)(packet);
+      break;
+    case Form::kSignedArgument:
+      if (h.signedArgument != nullptr) (this->*h.signedArgument)(packet, static_cast<short>(a));
+      break;
+    case Form::kNoArgument:
+      if (h.noArgument != nullptr) (this->*h.noArgument)();
+      break;
+    case Form::kAnswering:
+      if (h.answering != nullptr) return (this->*h.answering)(packet);
+      break;
+    case Form::kNone:
+      break;
   }
   return 0;
 }
