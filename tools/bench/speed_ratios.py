@@ -18,7 +18,12 @@ It prints
             (convert_bench's paused state; the analysis run in the pauses
             counts, the bench's own sleeping does not).
 Every figure is the process's own processor time but `start`'s wall, which
-a loaded machine stretches: take that one on a quiet machine. Registering
+a loaded machine stretches: take that one on a quiet machine. The starts
+run with HOME and the XDG folders in a fresh temporary folder of their own,
+so that no other run of the program changes their user files between
+starts: one start unmeasured makes the user's files, and the measured ones
+begin once those have been left alone for longer than the settings' check
+for a change in the same clock tick (two seconds), as a user's files are. Registering
 the words of the large user dictionary, one change of the file each,
 takes a few minutes; the temporary user folders go to /dev/shm when
 TMPDIR is not set.
@@ -29,15 +34,16 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def timed(argv):
+def timed(argv, env=None):
     """Wall seconds and processor seconds (user + system) of one run."""
     start = time.monotonic()
-    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.monotonic() - start
     if os.waitstatus_to_exitcode(status) != 0:
@@ -45,14 +51,28 @@ def timed(argv):
     return wall, usage.ru_utime + usage.ru_stime
 
 
+def private_home(folder):
+    """The environment of a user whose home and XDG folders are `folder`'s."""
+    env = dict(os.environ)
+    env["HOME"] = folder
+    for name, sub in (("XDG_DATA_HOME", ".local/share"), ("XDG_CONFIG_HOME", ".config"),
+                      ("XDG_CACHE_HOME", ".cache")):
+        env[name] = os.path.join(folder, sub)
+    return env
+
+
 def starts(quib, n):
     bare = {"wall": [], "cpu": []}
     once = {"wall": [], "cpu": []}
-    for _ in range(n):
-        for figures, argv in ((bare, [quib, "--help"]), (once, [quib, "convert", "あ"])):
-            wall, cpu = timed(argv)
-            figures["wall"].append(wall * 1e3)
-            figures["cpu"].append(cpu * 1e3)
+    with tempfile.TemporaryDirectory(prefix="speed_ratios-home.") as home:
+        env = private_home(home)
+        timed([quib, "convert", "あ"], env)
+        time.sleep(2.5)
+        for _ in range(n):
+            for figures, argv in ((bare, [quib, "--help"]), (once, [quib, "convert", "あ"])):
+                wall, cpu = timed(argv, env)
+                figures["wall"].append(wall * 1e3)
+                figures["cpu"].append(cpu * 1e3)
     return {k: (statistics.median(once[k]), statistics.median(bare[k])) for k in once}
 
 
