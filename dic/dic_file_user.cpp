@@ -28,6 +28,14 @@ constexpr WORD kUserSysDicType = 255;
 // The learning areas are tables 3 to 6.
 constexpr int kFirstArea = DICTBL_KYOKI;
 constexpr int kLastArea = DICTBL_ANL_LEARN;
+// The journal makes each range it saves durable before the write it
+// protects, one synchronisation a range. A record store writes the new
+// block in a few adjacent pieces, then several tables (the free-space
+// table, the block index) and the header: the pieces of a block share the
+// range of their kilobyte, and the headers and tables, up to this many
+// bytes, are saved whole at their first write.
+constexpr DWORD kKeepUnit = 1024;
+constexpr DWORD kKeepTablesMax = 64 * 1024;
 
 }  // namespace
 
@@ -122,7 +130,16 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
   if (!SyncPosition()) return 0;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
     return FailWith(dConvertErrorCode());
-  int ok = m_Journal.Begin(*this) && m_Journal.Keep(*this, at, size) && Seek(at) &&
+  DWORD from = at;
+  DWORD to = at + size < at ? 0xFFFFFFFFu : at + size;
+  const DWORD tables = m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA);
+  if (to <= tables && tables <= kKeepTablesMax) {
+    from = 0;
+    to = tables;
+  } else if (to <= 0xFFFFFFFFu - kKeepUnit) {
+    to = (to + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
+  }
+  int ok = m_Journal.Begin(*this) && m_Journal.Keep(*this, from, to - from) && Seek(at) &&
            CDicFile::Write(buffer, size);
   if (!ok) {
     const DicError error = DicLastError();
@@ -142,7 +159,7 @@ int CDicFileUser::SetLength(DWORD length) {
   DWORD current = GetLength();
   if (current == 0xFFFFFFFF) return 0;
   int ok = m_Journal.Begin(*this) &&
-           (length >= current || m_Journal.Keep(*this, length, current - length)) &&
+           m_Journal.Keep(*this, length, length >= current ? 0 : current - length) &&
            CDicFile::SetLength(length);
   if (!ok) {
     const DicError error = DicLastError();
@@ -361,6 +378,8 @@ int CDicFileUser::SaveAndEnd(bool park) {
   // The change ends here, not in Close: undoing it must not read the
   // tables again, which would drop the areas just written from memory.
   if (ok && m_Journal.IsActive()) ok = CommitChange();
+  // The emptied journal is durable before the file is given up.
+  if (ok) ok = m_Journal.Settle();
   if (ok) {
     m_Journal.Close();
     return park ? Park() : CDicFile::Close();

@@ -117,8 +117,9 @@ int dWriteFile(HANDLE handle, const void* buffer, DWORD length, NSIO_MNG* mng);
 int dSetFilePointer(HANDLE handle, LONG offset, DWORD origin, DWORD* newPos, NSIO_MNG* mng);
 // Truncates or extends the file to `length` bytes.
 int dSetEndOfFile(HANDLE handle, DWORD length, NSIO_MNG* mng);
-// Makes what was written through the handle durable (fsync); 1, or 0 for
-// no handle or a failing synchronisation.
+// Makes what was written through the handle durable (fdatasync: the bytes
+// and the length, not the times); 1, or 0 for no handle or a failing
+// synchronisation.
 int dFlushFileBuf(HANDLE handle, NSIO_MNG* mng);
 // Exclusive lock, and unlock, of the whole file on this handle (whatever
 // offset and length are given) without waiting; the file position is left

@@ -518,7 +518,10 @@ int dFlushFileBuf(HANDLE handle, NSIO_MNG* /*mng*/) {
   if (!dIsValidHandle(handle)) return 0;
   // The host's descriptors are the process's own; a descriptor that cannot
   // be synchronised (a pipe, a read-only file system) has nothing to flush.
-  return fsync(FdOf(handle)) == 0 || errno == EINVAL || errno == EROFS ? 1 : 0;
+  // The data and the size are what a reader after a crash needs; the times
+  // only serve the change checks of running processes, which see them in
+  // memory, so they are not waited for.
+  return fdatasync(FdOf(handle)) == 0 || errno == EINVAL || errno == EROFS ? 1 : 0;
 }
 
 namespace {

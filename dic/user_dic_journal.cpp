@@ -48,6 +48,7 @@ std::vector<DWORD> RangeStarts(const std::vector<BYTE>& bytes, DWORD count) {
 CUserDicJournal::CUserDicJournal(NSIO_MNG* mng, NSIO_FLAG flag)
     : m_File(mng, flag, kDicVersionStandard),
       m_bActive(0),
+      m_bUnsettled(0),
       m_dwDicLength(0),
       m_dwCount(0),
       m_dwBytes(0),
@@ -76,6 +77,10 @@ int CUserDicJournal::SetDicName(const unsigned char* dicPath) {
 
 void CUserDicJournal::Close() {
   DWORD error = dGetLastError();
+  // A failed synchronisation leaves at worst the last finished change's
+  // journal on disk, which undoes that change whole.
+  Settle();
+  m_bUnsettled = 0;
   m_File.Close();
   dSetLastError(error);
   m_bActive = 0;
@@ -91,7 +96,16 @@ int CUserDicJournal::WriteHead() {
   Dword2Byte_BE(m_dwCrc, head + kOffCrc);
   Dword2Byte_BE(m_dwIdentityCrc, head + kOffIdentityCrc);
   Dword2Byte_BE(m_dwIdentityLength, head + kOffIdentityLength);
-  return m_File.Seek(0) && m_File.Write(head, kJournalHeadSize) && m_File.Flush();
+  if (!m_File.Seek(0) || !m_File.Write(head, kJournalHeadSize)) return 0;
+  m_bUnsettled = 1;
+  return 1;
+}
+
+int CUserDicJournal::Settle() {
+  if (!m_bUnsettled || !m_File.IsOpen()) return 1;
+  if (!m_File.Flush()) return 0;
+  m_bUnsettled = 0;
+  return 1;
 }
 
 int CUserDicJournal::Begin(CQuibFile& dic) {
@@ -139,11 +153,12 @@ int CUserDicJournal::ReadIdentity(CQuibFile& dic, DWORD length) {
 
 int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size) {
   if (!m_bActive) return 0;
-  // Bytes past the old length need no copy: the rollback cuts them off.
-  if (offset >= m_dwDicLength || size == 0) return 1;
+  // Bytes past the old length need no copy: the rollback cuts them off,
+  // once the head that names the old length is durable.
+  if (offset >= m_dwDicLength || size == 0) return Settle();
   DWORD end = size > m_dwDicLength - offset ? m_dwDicLength : offset + size;
   for (const auto& kept : m_Kept) {
-    if (kept.first <= offset && end <= kept.second) return 1;
+    if (kept.first <= offset && end <= kept.second) return Settle();
   }
   DWORD length = end - offset;
   std::vector<BYTE> range(kRangeHead + length);
@@ -169,12 +184,13 @@ int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size) {
     return 0;
   }
   m_Kept.emplace_back(offset, end);
-  return 1;
+  return Settle();
 }
 
 int CUserDicJournal::Commit(CQuibFile& dic) {
   if (!m_bActive) return 1;
-  if (!dic.Flush() || !m_File.SetLength(0) || !m_File.Flush()) return 0;
+  if (!dic.Flush() || !m_File.SetLength(0)) return 0;
+  m_bUnsettled = 1;
   m_bActive = 0;
   m_Kept.clear();
   return 1;

@@ -33,10 +33,21 @@
 //   24  4  CRC-32 of the dictionary's first bytes when the change began
 //   28  4  how many first bytes that is (the length, at most 1 KB)
 //   32     the saved ranges: offset (4), length (4), the bytes
-// The head is rewritten after every saved range and before the write it
-// protects, and made durable, so the head never counts a range whose write
-// may have begun without it; an empty journal, or one whose head or
-// checksum does not hold, protects nothing.
+// The head is rewritten after every saved range, and the journal is made
+// durable before the write it protects, so the head never counts a range
+// whose write may have begun without it; an empty journal, or one whose
+// head or checksum does not hold, protects nothing.
+//
+// Synchronisations. A change's first protected write makes the head of
+// Begin durable together with its range (nothing of the dictionary is
+// written before it, so that head alone protects nothing). The emptying at
+// Commit is made durable by the next synchronisation of the journal (the
+// next change's first protected write, or Settle, which the dictionary
+// calls before it gives the file up and Close): until then a crash may
+// leave the finished change's journal, whose rollback gives the file as it
+// was before that change, whole. The dictionary itself is durable before
+// the journal is emptied, so a journal that is empty on disk never hides a
+// half-written change.
 #ifndef QUIB_DIC_USER_DIC_JOURNAL_H
 #define QUIB_DIC_USER_DIC_JOURNAL_H
 
@@ -65,12 +76,17 @@ class CUserDicJournal {
   int Begin(CQuibFile& dic);
   // Saves the bytes that `dic` has at [offset, offset + size), as far as
   // they lie inside its length at the start of the change and were not
-  // saved before in this change. The file position of `dic` is not kept.
+  // saved before in this change, and makes the journal durable: on 1,
+  // `dic` may be written there (also past its old length, size 0 or not).
+  // The file position of `dic` is not kept.
   int Keep(CQuibFile& dic, DWORD offset, DWORD size);
-  // Ends the change: `dic` is made durable, then the journal is emptied. A
-  // failure leaves the journal as it is (the change is undone at the next
-  // open).
+  // Ends the change: `dic` is made durable, then the journal is emptied
+  // (durable at the next Settle or synchronisation). A failure leaves the
+  // journal as it is (the change is undone at the next open).
   int Commit(CQuibFile& dic);
+  // Makes what the journal's handle wrote durable (an emptying at Commit);
+  // 1 when nothing waits.
+  int Settle();
   // Puts back into `dic` (open for writing) what the journal beside it
   // saved, cuts it to its length from before the change, and empties the
   // journal; 1 also when the journal protects nothing. A journal of
@@ -83,8 +99,8 @@ class CUserDicJournal {
   // 1 when the journal surely protects nothing (none beside the dictionary,
   // or an empty one), without reading it; 0 when only IsHot can tell.
   int IsSurelyCold();
-  // Closes the journal's handle. A change still running stays recorded in
-  // the journal.
+  // Settles and closes the journal's handle. A change still running stays
+  // recorded in the journal.
   void Close();
 
  private:
@@ -101,6 +117,7 @@ class CUserDicJournal {
 
   CQuibFile m_File;
   int m_bActive;
+  int m_bUnsettled;                             // the handle wrote since its last synchronisation
   DWORD m_dwDicLength;                          // the dictionary's length when the change began
   DWORD m_dwCount;                              // ranges saved
   DWORD m_dwBytes;                              // bytes of the saved ranges

@@ -116,6 +116,35 @@ TEST_F(UserDicJournalTest, TheHeadHoldsTheStandardCrcOfTheRangesAndTheFirstBytes
   ASSERT_EQ(1, dic.Close());
 }
 
+// The emptying at a commit is made durable only by the journal's next
+// synchronisation: a crash before it leaves the finished change's journal
+// beside the file, whose rollback must give the file as it was before that
+// change, never a mix of the two.
+TEST_F(UserDicJournalTest, AFinishedChangeWhoseEmptyingWasLostIsUndoneWhole) {
+  Bytes unsettled;
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_TRUE(Change(dic, journal));
+    unsettled = quibtest::ReadBytes(Journal());
+    ASSERT_EQ(1, journal.Commit(dic));
+    ASSERT_EQ(1, dic.Close());
+  }
+  ASSERT_EQ(Changed(), quibtest::ReadBytes(path_));
+  quibtest::WriteBytes(Journal(), unsettled);
+
+  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+  CUserDicJournal journal(dic_.mng(), 0);
+  ASSERT_EQ(1, journal.SetDicName(B(path_)));
+  ASSERT_EQ(1, journal.Rollback(dic));
+  ASSERT_EQ(1, dic.Close());
+  EXPECT_EQ(original_, quibtest::ReadBytes(path_));
+  EXPECT_TRUE(quibtest::ReadBytes(Journal()).empty());
+}
+
 TEST_F(UserDicJournalTest, AnUnfinishedChangeIsUndoneByTheNextOpener) {
   {
     CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
