@@ -183,6 +183,7 @@ int CDicFileUser::CommitChange() {
     return 0;
   }
   m_DicHeader.SetChangeCount(count);
+  m_bOwnChanges = 1;
   return 1;
 }
 
@@ -330,9 +331,11 @@ int CDicFileUser::SaveArea(int n, CDicData* table, const BYTE* image) {
   return Seek(m_DicHeader.GetTableOffset(n)) && Write(image, size);
 }
 
-int CDicFileUser::DicClose() { return SaveAndEnd(false); }
+int CDicFileUser::DicClose() { return SaveAndEnd(EndMode::kClose); }
 
-int CDicFileUser::DicSuspend() { return SaveAndEnd(true); }
+int CDicFileUser::DicSuspend() { return SaveAndEnd(EndMode::kPark); }
+
+int CDicFileUser::DicSave() { return SaveAndEnd(EndMode::kKeep); }
 
 int CDicFileUser::ResumedCleanly() {
   // A change cut off part-way moves the file's times, so that the resume
@@ -343,12 +346,27 @@ int CDicFileUser::ResumedCleanly() {
   return (m_dwOpenMode & DIC_ACCESS_WRITE) == 0 || m_Journal.IsSurelyCold();
 }
 
-int CDicFileUser::SaveAndEnd(bool park) {
+void CDicFileUser::RecordOwnChanges() {
+  if (!m_bOwnChanges) return;
+  m_bOwnChanges = 0;
+  // Under this handle's lock the file's status is what these changes left:
+  // a later CheckDic that finds it again has nothing to read afresh, while
+  // any other writer's change after the lock is given up still moves it.
+  struct stat st;
+  if (m_FileInfo.dwRecorded != 1 || !dFileStatus(m_hFile, &st)) return;
+  m_FileInfo.dwTimeLow = static_cast<DWORD>(st.st_mtime);
+  m_FileInfo.dwSizeLow = static_cast<DWORD>(st.st_size);
+}
+
+int CDicFileUser::SaveAndEnd(EndMode how) {
   if (!IsOpen()) {
-    if (!park) DropParked();
+    if (how == EndMode::kClose) DropParked();
     return 1;
   }
-  if (m_dwOpenMode != DIC_ACCESS_READWRITE) return park ? Park() : CDicFile::DicClose();
+  if (m_dwOpenMode != DIC_ACCESS_READWRITE) {
+    if (how == EndMode::kKeep) return 1;
+    return how == EndMode::kPark ? Park() : CDicFile::DicClose();
+  }
   if (!Resync()) return 0;
   // What a failure must give back: the flags of the areas written so far
   // (the journal puts their bytes back) and the table sizes in memory.
@@ -378,11 +396,15 @@ int CDicFileUser::SaveAndEnd(bool park) {
   // The change ends here, not in Close: undoing it must not read the
   // tables again, which would drop the areas just written from memory.
   if (ok && m_Journal.IsActive()) ok = CommitChange();
-  // The emptied journal is durable before the file is given up.
-  if (ok) ok = m_Journal.Settle();
+  // A writer kept for the rest of a run leaves the emptied journal to be
+  // made durable when it gives the file up: the run's changes share that
+  // synchronisation, and a crash before it loses at most the last of them.
+  if (ok && how != EndMode::kKeep) ok = m_Journal.Settle();
   if (ok) {
+    RecordOwnChanges();
+    if (how == EndMode::kKeep) return 1;
     m_Journal.Close();
-    return park ? Park() : CDicFile::Close();
+    return how == EndMode::kPark ? Park() : CDicFile::Close();
   }
 
   const DicError error = DicLastError();

@@ -93,6 +93,10 @@ class CDicFileUser : public CDicFile {
   int DicClose() override;
   // DicClose, but the handle is parked (CQuibFile::Park) instead of closed.
   int DicSuspend();
+  // DicClose, but the handle stays open with its lock: for a writer that a
+  // run of commands holds. Its finished changes are in the file; the
+  // journal's emptying becomes durable when the handle is parked or closed.
+  int DicSave();
   // The built-in user-dictionary title; the file is not read.
   int GetDicTitle(char* out) override;
   int IsSystemDic() override { return 0; }
@@ -176,9 +180,13 @@ class CDicFileUser : public CDicFile {
   // Not for writing while the journal beside the file may hold an
   // unfinished change.
   int ResumedCleanly() override;
-  // What DicClose and DicSuspend share: the areas and the header are saved,
-  // then the handle is closed, or parked when `park` is true.
-  int SaveAndEnd(bool park);
+  // What DicClose, DicSuspend and DicSave share: the areas and the header
+  // are saved, then the handle is closed, parked or kept.
+  enum class EndMode { kClose, kPark, kKeep };
+  int SaveAndEnd(EndMode how);
+  // After this object's own finished changes, the recorded file status
+  // (GetFileInfo) becomes the file's present one.
+  void RecordOwnChanges();
   // 1 when a learning area (table 3 to 6) may take 1024 bytes at its
   // offset: behind the headers, before the block area, clear of the other
   // tables.
@@ -238,6 +246,7 @@ class CDicFileUser : public CDicFile {
   CUserDicJournal m_Journal;
   int m_bNoJournal;    // set while a new file is written
   int m_bUndoPending;  // a change failed and could not be undone yet
+  int m_bOwnChanges = 0;  // a change finished since the status was last recorded
 };
 
 #endif  // QUIB_DIC_DIC_FILE_USER_H

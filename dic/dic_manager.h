@@ -100,10 +100,10 @@ class CDicManager {
   void BeginCommand();
   void EndCommand();
   // Common commands 94 and 95: while a caller holds the user dictionaries
-  // (holds nest), the end of a command leaves a user dictionary open for
-  // reading as it is, handle and shared lock, so that the next command
-  // needs no check of the file; one open for writing is saved and parked
-  // as ever. The last let-go parks what the holds kept. 1.
+  // (holds nest), the end of a command leaves a user dictionary open as it
+  // is, handle and lock (one open for writing saved first, as a close
+  // saves), so that the next command needs no check of the file. The last
+  // let-go parks what the holds kept. 1.
   int HoldUserDics();
   int LetGoUserDics();
 

@@ -306,12 +306,15 @@ int CDicSet::Close() {
   return result;
 }
 
-int CDicSet::SuspendUserDic(bool keepReader) {
+int CDicSet::SuspendUserDic(bool held) {
   CDicFileUser* user = UserDic();
   if (user == nullptr || !user->IsOpen()) return 1;
   const DWORD mode = user->GetOpenMode();
-  if (keepReader && (mode & DIC_ACCESS_WRITE) == 0 && !user->IsExcChanged()) return 1;
+  if (held && (mode & DIC_ACCESS_WRITE) == 0 && !user->IsExcChanged()) return 1;
   StoreExcCancel();
+  // A writer that the run holds saves what the command changed and keeps
+  // its handle and exclusive lock, as a held reader keeps its own.
+  if (held && (mode & DIC_ACCESS_WRITE) != 0) return user->DicSave();
   // A close that cannot save keeps the file open and what it still has to
   // save; the next end of a command tries again. The handle is parked, so
   // that the next command takes it back without opening the file again

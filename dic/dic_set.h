@@ -129,9 +129,10 @@ class CDicSet {
   // back in the same mode, opening the file afresh when it changed on disk
   // and reading it again when another writer changed it meanwhile.
   // Suspending fails (and the file stays open) when the save fails.
-  // `keepReader` leaves a user dictionary open for reading open: it has
-  // nothing to save, and its shared lock keeps other writers out.
-  int SuspendUserDic(bool keepReader = false);
+  // `held` (a run of commands holds the set) leaves the user dictionary
+  // open with its lock: one open for reading has nothing to save, one open
+  // for writing saves as a close does; either lock keeps other writers out.
+  int SuspendUserDic(bool held = false);
   int ResumeUserDic();
   // Drops system dictionaries whose files are gone and makes the user
   // dictionary afresh when its file is gone.

@@ -228,6 +228,43 @@ TEST_F(DicManagerCommandTest, WritesWithinAHoldAndAnotherWritersChangeBetweenHol
   mgr.LetGoUserDics();
 }
 
+// Learning after a commit runs as one hold: its writer keeps handle and
+// exclusive lock from one learning step to the next, yet every step is in
+// the file (its journal emptied) at the end of its command, and the let-go
+// gives the file up.
+TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
+  ASSERT_EQ(1, BuildSet(0));
+  const std::string path = User("user.dic");
+  CDicManager other(folders.mng(), 0);
+  ASSERT_NO_FATAL_FAILURE(BuildOther(other));
+  Lookup lookup(kYomiAi);
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
+  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
+  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
+  mgr.Close();
+  mgr.EndCommand();
+
+  mgr.HoldUserDics();
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.LrnStart(&lookup.get));
+  mgr.EndCommand();
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.LrnTango(&lookup.get)) << dGetLastError();
+  mgr.EndCommand();
+  EXPECT_FALSE(FreeForAWriter(path)) << "the writer is held";
+  EXPECT_TRUE(quibtest::ReadBytes(path + "-journal").empty()) << "the step is finished";
+  const std::vector<BYTE> learned = quibtest::ReadBytes(path);
+  EXPECT_EQ(0, Register(other, {kYomiAi, u"娃"})) << "no other writer while held";
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.LrnEnd(&lookup.get));
+  mgr.EndCommand();
+  mgr.LetGoUserDics();
+  EXPECT_TRUE(FreeForAWriter(path)) << "the last let-go parks the handle";
+  EXPECT_EQ(learned, quibtest::ReadBytes(path)) << "nothing was left to write at the end";
+  EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Command(other, kYomiAi));
+}
+
 TEST_F(DicManagerTest, ASetWithoutAUserDictionaryNeverLearns) {
   ASSERT_EQ(1, BuildSet(0, ""));
   DWORD old = 9;
