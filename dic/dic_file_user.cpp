@@ -30,10 +30,11 @@ constexpr int kFirstArea = DICTBL_KYOKI;
 constexpr int kLastArea = DICTBL_ANL_LEARN;
 // The journal makes each range it saves durable before the write it
 // protects, one synchronisation a range. A record store writes the new
-// block in a few adjacent pieces, then several tables (the free-space
-// table, the block index) and the header: the pieces of a block share the
-// range of their kilobyte, and the headers and tables, up to this many
-// bytes, are saved whole at their first write.
+// block in a few adjacent pieces, then a table or two and the block index
+// that follows them, and last the dictionary header, whose change count
+// every change moves: the header is saved with the change's first range,
+// the pieces of a block share the range of their kilobyte, and a write
+// into the tables (up to this offset) saves them up to the block area.
 constexpr DWORD kKeepUnit = 1024;
 constexpr DWORD kKeepTablesMax = 64 * 1024;
 
@@ -130,17 +131,17 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
   if (!SyncPosition()) return 0;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
     return FailWith(dConvertErrorCode());
-  DWORD from = at;
-  DWORD to = at + size < at ? 0xFFFFFFFFu : at + size;
+  const bool first = !m_Journal.IsActive();
+  DWORD saveTo = at + size < at ? 0xFFFFFFFFu : at + size;
   const DWORD tables = m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA);
-  if (to <= tables && tables <= kKeepTablesMax) {
-    from = 0;
-    to = tables;
-  } else if (to <= 0xFFFFFFFFu - kKeepUnit) {
-    to = (to + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
+  if (saveTo <= tables && tables <= kKeepTablesMax) {
+    saveTo = tables;
+  } else if (saveTo <= 0xFFFFFFFFu - kKeepUnit) {
+    saveTo = (saveTo + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
   }
-  int ok = m_Journal.Begin(*this) && m_Journal.Keep(*this, from, to - from) && Seek(at) &&
-           CDicFile::Write(buffer, size);
+  int ok = m_Journal.Begin(*this) &&
+           (!first || m_Journal.Include(*this, kDicHeaderOffset, kDicHeaderSize)) &&
+           m_Journal.Keep(*this, at, size, saveTo) && Seek(at) && CDicFile::Write(buffer, size);
   if (!ok) {
     const DicError error = DicLastError();
     UndoChange();

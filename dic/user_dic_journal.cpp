@@ -151,15 +151,24 @@ int CUserDicJournal::ReadIdentity(CQuibFile& dic, DWORD length) {
   return 1;
 }
 
-int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size) {
-  if (!m_bActive) return 0;
+int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size, DWORD saveTo) {
   // Bytes past the old length need no copy: the rollback cuts them off,
   // once the head that names the old length is durable.
-  if (offset >= m_dwDicLength || size == 0) return Settle();
+  return Save(dic, offset, size, saveTo) && Settle();
+}
+
+int CUserDicJournal::Include(CQuibFile& dic, DWORD offset, DWORD size) {
+  return Save(dic, offset, size, 0);
+}
+
+int CUserDicJournal::Save(CQuibFile& dic, DWORD offset, DWORD size, DWORD saveTo) {
+  if (!m_bActive) return 0;
+  if (offset >= m_dwDicLength || size == 0) return 1;
   DWORD end = size > m_dwDicLength - offset ? m_dwDicLength : offset + size;
   for (const auto& kept : m_Kept) {
-    if (kept.first <= offset && end <= kept.second) return Settle();
+    if (kept.first <= offset && end <= kept.second) return 1;
   }
+  if (saveTo > end) end = saveTo < m_dwDicLength ? saveTo : m_dwDicLength;
   DWORD length = end - offset;
   std::vector<BYTE> range(kRangeHead + length);
   Dword2Byte_BE(offset, range.data());
@@ -184,7 +193,7 @@ int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size) {
     return 0;
   }
   m_Kept.emplace_back(offset, end);
-  return Settle();
+  return 1;
 }
 
 int CUserDicJournal::Commit(CQuibFile& dic) {

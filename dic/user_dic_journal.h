@@ -78,8 +78,14 @@ class CUserDicJournal {
   // they lie inside its length at the start of the change and were not
   // saved before in this change, and makes the journal durable: on 1,
   // `dic` may be written there (also past its old length, size 0 or not).
-  // The file position of `dic` is not kept.
-  int Keep(CQuibFile& dic, DWORD offset, DWORD size);
+  // Bytes that must be saved are saved on up to `saveTo` when it lies
+  // further (bytes the change is likely to write next). The file position
+  // of `dic` is not kept.
+  int Keep(CQuibFile& dic, DWORD offset, DWORD size, DWORD saveTo = 0);
+  // Saves as Keep does, but leaves the bytes to the next Keep's
+  // synchronisation: for bytes the change will overwrite later, saved with
+  // the range of an earlier write.
+  int Include(CQuibFile& dic, DWORD offset, DWORD size);
   // Ends the change: `dic` is made durable, then the journal is emptied
   // (durable at the next Settle or synchronisation). A failure leaves the
   // journal as it is (the change is undone at the next open).
@@ -104,6 +110,9 @@ class CUserDicJournal {
   void Close();
 
  private:
+  // What Keep and Include share: the range saved and counted in the head,
+  // not yet synchronised.
+  int Save(CQuibFile& dic, DWORD offset, DWORD size, DWORD saveTo);
   // Reads the whole journal and checks it: 1 with its ranges, 0 when it
   // protects nothing, -1 on a failing read. `named` tells whether the head
   // names the file's state (the current layout).

@@ -62,6 +62,16 @@ class UserDicJournalTest : public ::testing::Test {
 
   std::string Journal() const { return path_ + "-journal"; }
 
+  // What the next opener of the file does with the journal beside it.
+  void RollBackAsTheNextOpener() {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_EQ(1, journal.Rollback(dic));
+    ASSERT_EQ(1, dic.Close());
+  }
+
   quibtest::DicFolders dic_;
   std::string path_;
   Bytes original_;
@@ -134,15 +144,37 @@ TEST_F(UserDicJournalTest, AFinishedChangeWhoseEmptyingWasLostIsUndoneWhole) {
   }
   ASSERT_EQ(Changed(), quibtest::ReadBytes(path_));
   quibtest::WriteBytes(Journal(), unsettled);
-
-  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
-  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
-  CUserDicJournal journal(dic_.mng(), 0);
-  ASSERT_EQ(1, journal.SetDicName(B(path_)));
-  ASSERT_EQ(1, journal.Rollback(dic));
-  ASSERT_EQ(1, dic.Close());
+  ASSERT_NO_FATAL_FAILURE(RollBackAsTheNextOpener());
   EXPECT_EQ(original_, quibtest::ReadBytes(path_));
   EXPECT_TRUE(quibtest::ReadBytes(Journal()).empty());
+}
+
+// A range saved on ahead of its write (and one included for a later
+// write) protects the writes it covers without a range of their own, and
+// stops at the file's old length; the rollback still gives the file back.
+TEST_F(UserDicJournalTest, RangesSavedAheadCoverTheWritesAfterThem) {
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_EQ(1, journal.Begin(dic));
+    ASSERT_EQ(1, journal.Include(dic, 0, 64));
+    struct Write {
+      DWORD offset, size, saveTo;
+    } writes[] = {{100, 50, 1000}, {600, 100, 0}, {10, 20, 0}, {2900, 50, 5000}, {2990, 300, 0}};
+    for (const Write& w : writes) {
+      ASSERT_EQ(1, journal.Keep(dic, w.offset, w.size, w.saveTo)) << w.offset;
+      const Bytes bytes(w.size, 0xD4);
+      ASSERT_TRUE(dic.Seek(w.offset) && dic.Write(bytes.data(), w.size)) << w.offset;
+    }
+    const Bytes head = quibtest::ReadBytes(Journal());
+    ASSERT_GE(head.size(), kJournalHeadSize);
+    EXPECT_EQ(3u, Byte2Dword_BE(head.data() + 12)) << "the first bytes, 100 to 1000, 2900 to 3000";
+    // Closed without a commit, as a process that ends part-way.
+  }
+  ASSERT_NO_FATAL_FAILURE(RollBackAsTheNextOpener());
+  EXPECT_EQ(original_, quibtest::ReadBytes(path_));
 }
 
 TEST_F(UserDicJournalTest, AnUnfinishedChangeIsUndoneByTheNextOpener) {
