@@ -42,9 +42,13 @@ constexpr int kSettledSeconds = 2;
 FileIdentity StableIdentityOf(const struct stat& st);
 
 // Reads of at most this many bytes are kept, and this many bytes in all;
-// the oldest go first.
+// the oldest go first. The reads of 1,523 varied items came to 5.8 MB; a
+// ring of 1 MB sent a third of a paced item's reads back to the file, each
+// a system call and two copies, and 2 MB a fifth. A larger ring saves more
+// reads but a long session holds all of it. The ring's memory is taken
+// only as reads fill it, so a process that reads little holds little.
 constexpr size_t kMaxRead = 16 * 1024;
-constexpr size_t kMaxBytes = 1024 * 1024;
+constexpr size_t kMaxBytes = 2 * 1024 * 1024;
 
 // Copies the `size` bytes at `offset` of the file into `buffer` when the
 // process kept them: true. An invalid identity finds nothing.
