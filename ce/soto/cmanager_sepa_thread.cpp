@@ -74,6 +74,7 @@ DWORD CManager::SepaThreadMainInClass() {
         // Nothing may leave the thread; the composition keeps what the
         // step wrote before it failed.
       }
+      EndStepWarming();
     }
     QbReleaseMutex(m_hSepaMutex);
   }

@@ -237,9 +237,9 @@ bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* ou
 
 namespace {
 
-// When the process's last request ended (steady clock, ns; 0: none yet).
-// Process-wide because the code is the process's: any session's request
-// brings it back into the cache. Written and read without a lock: a
+// When the process's last request or analysis step ended (steady clock,
+// ns; 0: no request yet). Process-wide because the code is the process's:
+// any session's work brings it back into the cache. Written and read without a lock: a
 // request that reads a neighbour's time a moment stale warms or not a
 // request too many, nothing worse.
 std::atomic<int64_t> g_lastRequestEndNs{0};
@@ -265,6 +265,12 @@ void BeginRequestWarming() {
 
 void EndRequestWarming() {
   t_warmRequest = false;
+  g_lastRequestEndNs.store(NowNs(), std::memory_order_relaxed);
+}
+
+void EndStepWarming() {
+  // A step before the process's first request has nothing to go by.
+  if (g_lastRequestEndNs.load(std::memory_order_relaxed) == 0) return;
   g_lastRequestEndNs.store(NowNs(), std::memory_order_relaxed);
 }
 

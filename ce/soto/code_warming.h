@@ -77,10 +77,11 @@ bool RequestFollowsPause();
 size_t WarmCodeIf(WarmPath path, bool warm);
 
 // Keys typed back to back find the code still in the cache: only a request
-// that comes at least this long after the process's last one ended warms.
+// that comes at least this long after the process's last work ended (a
+// request, or the analysis step a key started) warms.
 constexpr int64_t kWarmPauseNs = 5'000'000;
 
-// Whether a request beginning at `nowNs` follows a pause, the last request
+// Whether a request beginning at `nowNs` follows a pause, the last work
 // having ended at `lastEndNs` (0: the process has had none, and its code is
 // not even paged in, which no warming helps).
 bool FollowsPause(int64_t lastEndNs, int64_t nowNs);
@@ -90,5 +91,11 @@ bool FollowsPause(int64_t lastEndNs, int64_t nowNs);
 // commit within it warm theirs.
 void BeginRequestWarming();
 void EndRequestWarming();
+
+// Called as the analysis step a key started ends, on the session's thread.
+// The step runs on after its request has returned, over much of the same
+// code: a key that comes soon after the step ended finds that code still
+// in the cache, however long ago the request itself ended.
+void EndStepWarming();
 
 #endif  // QUIB_CE_SOTO_CODE_WARMING_H_

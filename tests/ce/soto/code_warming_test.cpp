@@ -144,6 +144,22 @@ TEST(CodeWarming, ARequestTellsWhetherItFollowsAPauseOnItsOwnThreadOnly) {
   EndRequestWarming();
 }
 
+// The analysis step a key starts runs on after its request, over much of
+// the same code: the pause that counts is the one since the step ended.
+TEST(CodeWarming, AKeyRightAfterTheLastAnalysisStepDoesNotWarm) {
+  BeginRequestWarming();
+  EndRequestWarming();
+  std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
+  std::thread(EndStepWarming).join();
+  BeginRequestWarming();
+  EXPECT_FALSE(RequestFollowsPause()) << "the step ended just now, long after the request";
+  EndRequestWarming();
+  std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
+  BeginRequestWarming();
+  EXPECT_TRUE(RequestFollowsPause()) << "a pause after both";
+  EndRequestWarming();
+}
+
 // Only a request that comes a pause after the last one ended warms: keys
 // typed back to back find their code in the cache, and a process's first
 // request finds it not even paged in.
