@@ -36,7 +36,9 @@
 //   idle      what the bench's thread spent in its sleeps within the item,
 //             left out of cpu;
 // and the ratio of the paced state's cpu median to the back-to-back one
-// over the same items;
+// over the same items, and the paced requests' wake-ups: the times the
+// process's threads blocked (/proc's voluntary context switches) beyond
+// the bench's own sleeps, a request;
 // then the median time to open a session (and switch it on) and the heap
 // the session holds: allocated bytes after the run less those before the
 // session was opened (the dictionary files' pages, which the engine reads
@@ -217,7 +219,27 @@ struct Figures {
   std::vector<double> key, convert, commit, sentence, cpu, idle;
   size_t committed = 0;
   size_t heapPeak = 0;
+  size_t pauses = 0;  // the bench's own sleeps
 };
+
+// The times the process's threads have blocked so far (their voluntary
+// context switches): each is a sleep or a wait that another thread, or the
+// clock, later ended.
+size_t VoluntarySwitches() {
+  size_t total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      static const std::string kField = "voluntary_ctxt_switches:";
+      if (line.compare(0, kField.size(), kField) == 0) {
+        total += strtoull(line.c_str() + kField.size(), nullptr, 10);
+      }
+    }
+  }
+  return total;
+}
 
 // Types, converts and commits each item in the session at `pace`.
 // With `pages`, counts the pages of each request instead of timing alone.
@@ -225,7 +247,10 @@ void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items,
               Figures* out, PageCount* pages = nullptr) {
   QUIBCEPACKET packet;
   for (const Item& keys : items) {
-    if (pace.beforeItem.count() > 0) std::this_thread::sleep_for(pace.beforeItem);
+    if (pace.beforeItem.count() > 0) {
+      std::this_thread::sleep_for(pace.beforeItem);
+      ++out->pauses;
+    }
     if (pace.evict > 0) Evict(pace.evict);
     const double cpuStart = ProcessCpuMs();
     double sentence = 0, idle = 0;
@@ -236,6 +261,7 @@ void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items,
       if (!first && pace.betweenKeys.count() > 0) {
         const double before = ThreadCpuMs();
         std::this_thread::sleep_for(pace.betweenKeys);
+        ++out->pauses;
         if (pace.evict > 0) Evict(pace.evict);
         idle += ThreadCpuMs() - before;
       }
@@ -432,8 +458,10 @@ int main(int argc, char** argv) {
   const size_t heapAfter = HeapInUse();
   Figures paused;
   const std::vector<Item> some(items.begin(), items.begin() + std::min(pausedItems, items.size()));
+  const size_t switchesBefore = VoluntarySwitches();
   RunItems(session, some,
            Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30), evict}, &paused);
+  const size_t switches = VoluntarySwitches() - switchesBefore;
   ReportState("back to back:", backToBack);
   if (!some.empty()) {
     ReportState("paused (100 ms before each item, 30 ms before each further key):", paused);
@@ -446,6 +474,14 @@ int main(int argc, char** argv) {
     printf("cpu paused / back to back, the same items: %.2f (median %.3f / %.3f ms)\n",
            Percentile(paused.cpu, 0.5) / Percentile(same, 0.5), Percentile(paused.cpu, 0.5),
            Percentile(same, 0.5));
+    // Beyond the bench's own pauses, a thread that blocked was woken by
+    // another: the analysis thread by the key that asks for its step, or a
+    // request by a step still running.
+    const size_t requests = paused.key.size() + paused.convert.size() + paused.commit.size();
+    printf("wake-ups a paused request: %.2f (the threads' blocking waits, less the bench's "
+           "%zu pauses, over %zu requests)\n",
+           (static_cast<double>(switches) - static_cast<double>(paused.pauses)) / requests,
+           paused.pauses, requests);
   }
   if (countPages && !some.empty()) {
     PageCount pages;
