@@ -113,13 +113,13 @@ struct Loaded {
   std::vector<const volatile char*> lines[kWarmPathCount];
 };
 
-// Adds the lines of the list beside `image`'s library, when it is that
+// Adds the lines of the list `list` of `image`'s library, when it is that
 // build's.
-void AddLines(const OwnImage& image, Loaded* loaded) {
+void AddLines(const OwnImage& image, const std::string& list, Loaded* loaded) {
   if (image.image.buildId.empty()) return;
   WarmLists lists;
   std::string why;
-  if (!ReadWarmList(ListPath(image.file), image.image, &lists, &why)) return;
+  if (!ReadWarmList(list, image.image, &lists, &why)) return;
   for (int path = 0; path < kWarmPathCount; ++path) {
     for (uint32_t offset : lists.lines[path]) {
       loaded->lines[path].push_back(reinterpret_cast<const volatile char*>(image.bias + offset));
@@ -130,14 +130,25 @@ void AddLines(const OwnImage& image, Loaded* loaded) {
 // The dictionary engine's library, whose look-ups every request and
 // analysis step runs; the host loads it before any session opens.
 constexpr char kDictionaryEngine[] = "quibx3de.so";
+// The C library, whose allocator, copies and locks every request and step
+// run. Its list lies beside the core's own (the system's folder is not
+// ours), under the build id of the C library it was made with: after an
+// update of the system's, nothing of it is warmed.
+constexpr char kCLibrary[] = "libc.so.6";
 
 Loaded Load() {
   Loaded loaded;
   OwnImage own;
   if (!FindImage(reinterpret_cast<uintptr_t>(&FindImage), nullptr, &own)) return loaded;
-  AddLines(own, &loaded);
+  AddLines(own, ListPath(own.file), &loaded);
   OwnImage engine;
-  if (FindImage(0, kDictionaryEngine, &engine)) AddLines(engine, &loaded);
+  if (FindImage(0, kDictionaryEngine, &engine)) AddLines(engine, ListPath(engine.file), &loaded);
+  OwnImage c;
+  if (FindImage(0, kCLibrary, &c)) {
+    const size_t slash = own.file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : own.file.substr(0, slash + 1);
+    AddLines(c, ListPath(folder + kCLibrary), &loaded);
+  }
   return loaded;
 }
 

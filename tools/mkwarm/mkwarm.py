@@ -14,8 +14,8 @@ that typed keys start on the session's thread (a), one profile per step:
 a step begins while its request still runs, and callgrind's collection is
 one switch for all threads, so the two cannot be told apart in one run.
 Further --library/--out pairs write the lines of other libraries the
-requests run (the dictionary engine's) beside them, the kinds still told
-by the first library's functions. The list begins with LIB's build id, so that the library never warms
+requests run (the dictionary engine's, the C library's) beside them, the
+kinds still told by the first library's functions. The list begins with LIB's build id, so that the library never warms
 lines of another build. Warming only saves time: when the list cannot be
 made (no valgrind, a profile that fails), it holds only a comment saying
 why, the library warms nothing, and the build goes on.
