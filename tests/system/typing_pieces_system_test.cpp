@@ -270,8 +270,10 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // decade commoner (私は昨日友達と), while that noun stays where its own
 // particle or a modifier asks for it (機能が, 新しい機能), and a verb
 // the nouns of a person's class choose after に wins over its commoner
-// homophone (友達に会いました, not 合いました). The small dictionary holds
-// the rarer words too.
+// homophone (友達に会いました, not 合いました), and a verb whose kana unit
+// mostly ends another predicate is written in kanji as a clause of its own
+// (期限が過ぎた) and stays an ending in kana after a predicate (食べすぎる).
+// The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -292,6 +294,8 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"あたらしいきのう", "新しい機能"},
       {"ともだちにあいました", "友達に会いました"},
       {"にいく", "に行く"},
+      {"きげんがすぎた", "期限が過ぎた"},
+      {"たべすぎる", "食べすぎる"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);

@@ -105,6 +105,14 @@ const char kLexicon[] =
     "安い,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,安い,ヤスイ,ヤスイ\n"
     "やすい,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,やすい,ヤスイ,ヤスイ\n"
     "安,1,1,5000,名詞,一般,*,*,*,*,安,ヤス,ヤス\n"
+    // An adjective in kana whose unit mostly ends another predicate's
+    // continuative (見にくい, 食べにくい) and in kanji, a one-row verb whose
+    // stem in kanji is that continuative, and one whose stem in kana is
+    // the particle で's kana.
+    "にくい,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,にくい,ニクイ,ニクイ\n"
+    "憎い,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,憎い,ニクイ,ニクイ\n"
+    "食べる,1,1,4000,動詞,自立,*,*,一段,基本形,食べる,タベル,タベル\n"
+    "でる,1,1,4000,動詞,自立,*,*,一段,基本形,でる,デル,デル\n"
     // A transitive and an intransitive verb of one stem, and a rarer verb
     // of the intransitive one's reading.
     "直す,1,1,4000,動詞,自立,*,*,五段・サ行,基本形,直す,ナオス,ナオス\n"
@@ -163,6 +171,8 @@ const Unit kUnits[] = {
     {"っ/っ", -2.0},                 {"もら/もら", -3.0},
     {"やす/安", -4.0},             {"やす/やす", -4.6},     {"い/い", -1.5},
     {"なお/直", -4.0},             {"なお/治", -5.5},
+    {"にく/にく", -4.0},           {"にく/憎", -4.2},       {"み/み", -2.0},
+    {"たべ/食べ", -3.5},           {"で/で", -1.5},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
     {"さて/さて", -3.5},           {"いや/いや", -3.5},     {"どう/どう", -3.0},
     {"も/も", -2.0},               {"ぞ/ぞ", -2.5},         {"は/は", -1.5},
@@ -214,6 +224,14 @@ const Pair kPairs[] = {
     // The unit 直 is mostly 直す's (し), a tenth of the time 直る's (っ).
     {"なお/直", "し/し", -0.3},
     {"なお/直", "っ/っ", -1.0},
+    // The unit にく follows the continuatives み and 食べ (見にくい, 食べにくい)
+    // more than the particle が; 憎 follows the particles で and が.
+    {"み/み", "にく/にく", -1.8},
+    {"たべ/食べ", "にく/にく", -0.5},
+    {"が/が", "にく/にく", -2.5},
+    {"にく/にく", "い/い", -0.3},
+    {"で/で", "にく/憎", -0.5},
+    {"が/が", "にく/憎", -1.0},
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
     {"の/の", "とき/とき", -1.5},
@@ -650,6 +668,27 @@ TEST_F(FrequencyData, AVerbOfAnotherRowSharingTheStemTakesThePartItsEndingsFollo
   // The verb that took the unit keeps it whole.
   EXPECT_NEAR(UsageWeights().model * unit + UsageWeights().corpus * 3e-3, record->words[0].usage,
               1e-3 * unit);
+}
+
+TEST_F(FrequencyData, APredicateMostlyAfterAContinuativeTakesTheShareOfItsOtherUses) {
+  Build();
+  // The model finds the unit にく after み and after the one-row stem 食べ
+  // (bound uses, which the grammar reads as an ending) more than after が:
+  // the adjective in kana keeps only the part after が and goes behind 憎い.
+  // 食べ tips it: after み alone the share would stay below half.
+  const DicWord* kana = Word(built_.main, u"にく", u"にく");
+  const DicWord* kanji = Word(built_.main, u"にく", u"憎");
+  ASSERT_NE(nullptr, kana);
+  ASSERT_NE(nullptr, kanji);
+  const double afterMi = std::pow(10.0, -2.0 - 1.8);
+  const double afterTabe = std::pow(10.0, -3.5 - 0.5);
+  const double afterGa = std::pow(10.0, -1.2 - 2.5);
+  const double bound = (afterMi + afterTabe) / (afterMi + afterTabe + afterGa);
+  EXPECT_NEAR(UsageWeights().model * (1 - bound) * 1e-4, kana->usage, 1e-3 * 1e-4);
+  EXPECT_EQ(u"憎", built_.main.Find(Code(u"にく"))->words.front().notation);
+  // 憎 follows で most, but a stem in kana (で of でる) is no continuative
+  // here: that kana is mostly the particle's. 憎 keeps its unit whole.
+  EXPECT_NEAR(UsageWeights().model * std::pow(10.0, -4.2), kanji->usage, 1e-3 * 1e-4);
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

@@ -87,6 +87,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("  from the language model", r.usage.wordsFromModel);
     s += Line("  from the corpus", r.usage.wordsFromCorpus);
     s += Line("records whose order changed", r.usage.recordsReordered, r.records);
+    s += Line("predicates mostly bound after a continuative", r.usage.boundPredicates);
     s += Line("nouns lowered behind a noun and particle", r.usage.loweredSwallowers);
     s += Line("nouns lowered under a predicate's plain or negative form",
               r.usage.loweredPredicateSwallowers);

@@ -16,6 +16,9 @@ namespace {
 // Below this share of a unit followed by a predicate's endings, the unit is
 // mostly another word's.
 constexpr double kStemShareOfOtherUnit = 0.1;
+// From this share of a predicate's uses after another's continuative form,
+// the predicate is mostly a bound ending (ShareAfter).
+constexpr double kMostlyBound = 0.5;
 
 std::vector<std::string> Fields(const std::string& tag) {
   std::vector<std::string> f;
@@ -326,6 +329,48 @@ double UsageData::EndingFollowing(const std::string& reading, const std::u16stri
   return FollowingShare(reading, notation, endingKeys);
 }
 
+double UsageData::ShareAfter(const std::string& reading, const std::u16string& notation,
+                             const std::set<int64_t>& formsBefore) const {
+  if (pairs_ == nullptr) return 0;
+  const int64_t unit = pairs_->Unit(reading, notation);
+  if (unit < 0) return 0;
+  double after = 0, all = 0;
+  pairs_->ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
+    const double uses = std::pow(10.0, pairs_->Unigram(previous) + log10Prob);
+    all += uses;
+    if (formsBefore.count(previous) != 0) after += uses;
+  });
+  return all > 0 ? after / all : 0;
+}
+
+std::set<int64_t> UsageData::ContinuativeUnits(const DicModel& model) const {
+  std::set<int64_t> units;
+  if (pairs_ == nullptr) return units;
+  // に is left out: before a predicate it is mostly the particle.
+  for (const char* kana : {"い", "き", "ぎ", "し", "ち", "ひ", "び", "み", "り", "れ", "られ",
+                           "せ", "させ"}) {
+    const int64_t unit = pairs_->UnitOfKey(std::string(kana) + '/' + kana);
+    if (unit >= 0) units.insert(unit);
+  }
+  for (const DicRecord& record : model.records) {
+    for (const DicWord& w : record.words) {
+      // A stem in hiragana shares its unit with particles (で of 出る is
+      // mostly the particle), which would make any word after them bound.
+      if (w.pos.code >= 0 || IsHiragana(w.notation)) continue;
+      bool bare = false;
+      for (uint16_t source : w.sources) {
+        if (source >= model.tags.size()) continue;
+        const std::vector<std::string> f = Fields(model.tags[source]);
+        bare |= f.size() >= 5 && (f[0] == "形容詞" || (f[0] == "動詞" && f[4] == "一段"));
+      }
+      if (!bare) continue;
+      const int64_t unit = pairs_->Unit(record.reading, w.notation);
+      if (unit >= 0) units.insert(unit);
+    }
+  }
+  return units;
+}
+
 double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
                                     const std::vector<std::string>& tags) const {
   if (corpusTokens_ == 0) return 0;
@@ -352,6 +397,7 @@ double UsageData::CorpusProbability(const std::string& reading, const DicWord& w
 void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* model,
                 UsageReport* report) {
   *report = UsageReport();
+  const std::set<int64_t> continuatives = usage.ContinuativeUnits(*model);
   for (DicRecord& record : model->records) {
     const size_t n = record.words.size();
     std::vector<double> fromCorpus(n);
@@ -468,7 +514,22 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         // them: its unit is mostly the interjection's (いや).
         fromModel = weights.homonymShare * ofItsNotation;
       }
-      w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
+      double corpus = fromCorpus[i];
+      if (w.pos.code < 0) {
+        // A predicate the model mostly finds after another's continuative
+        // (やすい, にくい) is mostly an auxiliary-like ending there, which
+        // the grammar reads without the word: the word itself, as a clause
+        // of its own, takes only the rest, so that it does not stand before
+        // the predicate people mean by its reading alone (安い). The corpus
+        // counts both uses under one class alike.
+        const double bound = usage.ShareAfter(record.reading, w.notation, continuatives);
+        if (bound >= kMostlyBound) {
+          fromModel *= 1 - bound;
+          corpus *= 1 - bound;
+          ++report->boundPredicates;
+        }
+      }
+      w.usage = weights.model * fromModel + weights.corpus * corpus;
       w.modelUsage = fromModel;
       if (fromModel > 0) ++report->wordsFromModel;
       if (fromCorpus[i] > 0) ++report->wordsFromCorpus;

@@ -25,12 +25,16 @@
 // a predicate's stem in hiragana that took its unit takes only the part its
 // own endings follow where that part is small (the unit しか is mostly the
 // particle, not しかる's stem);
+// a predicate the model mostly finds after another's continuative form
+// takes only the share of its other uses (the unit やすい is mostly the
+// ending of 読みやすい, which the grammar reads without the word);
 // and a notation of one hiragana takes none at all, since the model's unit
 // of such a notation is mostly a particle or an inflection.
 #ifndef QUIB_TOOLS_MKDIC_USAGE_H
 #define QUIB_TOOLS_MKDIC_USAGE_H
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +128,21 @@ class UsageData {
   // predicate's. 0 without the pair model or the unit.
   double EndingFollowing(const std::string& reading, const std::u16string& notation,
                          const std::vector<std::string>& endingKeys) const;
+  // The share of the model's uses of the unit that follow one of
+  // `formsBefore` (unit numbers: a predicate's continuative form), of all
+  // the uses after a unit the model has a pair of: the pairs' probabilities
+  // P(previous) P(unit | previous), summed. A predicate that mostly follows
+  // another's continuative (the やすい of 読みやすい, the にくい of 見にくい)
+  // is mostly that bound use, which the grammar reads as an ending. 0
+  // without the pair model or the unit.
+  double ShareAfter(const std::string& reading, const std::u16string& notation,
+                    const std::set<int64_t>& formsBefore) const;
+  // The units of the continuative forms of predicates: the endings of
+  // that form of the godan rows and of する (書 + き, 使 + い, し), the
+  // stems of the one-row verbs and adjectives of `model`, whose
+  // continuative and whose bound uses (多 + すぎる) take no ending unit, and
+  // the one-row stems of the passive and causative endings (読ま + れ).
+  std::set<int64_t> ContinuativeUnits(const DicModel& model) const;
 
  private:
   static std::string Key(const std::string& reading, const std::u16string& notation);
@@ -147,6 +166,7 @@ struct UsageReport {
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
   size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm,TeTaForm}Swallowers
   size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
+  size_t boundPredicates = 0;  // predicates mostly used after a continuative
 };
 
 // Sets every word's usage probability, orders the words of each record by
