@@ -124,6 +124,7 @@ TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle)
       {"おと/音", "が/が", "した/した", "case", "し"},
       {"き/気", "に/に", "して/して", "case", "し"},
       {"いえ/家", "に/に", "たべ/食べ", "case"},
+      {"えき/駅", "まで/まで", "い/行", "case"},      // 駅 まで 行 く
       {"わたし/私", "で/で", "す/す", ""},            // the copula です
       {"いえ/家", "と/と", "い/い", ""},              // と い う
       {"いえ/家", "に/に", "つ/つ", ""},              // に つ い て
@@ -174,7 +175,7 @@ TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle)
   ASSERT_TRUE(ReadKkcPairTriples(dir.path(), 0.5, 9.0, true, &caseTriples, &modifierTriples,
                                  &error))
       << error;
-  EXPECT_EQ(8u, caseTriples.size());
+  EXPECT_EQ(9u, caseTriples.size());
   EXPECT_TRUE(modifierTriples.empty());
 }
 

@@ -35,7 +35,8 @@ const char kMatrix[] = "4 4\n0 0 0\n0 1 0\n0 2 0\n0 3 0\n";
 const char kPairs[] =
     "# made by a test\n"
     "NP\tで\t名詞\tはし\t箸\t動詞,一段\tたべ\t食べ\t5\n"
-    "NP\tを\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡\t5\n";
+    "NP\tを\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡\t5\n"
+    "NP\tまで\t名詞\tはし\t箸\t動詞,五段・ラ行\tわた\t渡\t5\n";
 
 std::string Quoted(const std::string& s) {
   std::string out = "'";
@@ -137,6 +138,8 @@ TEST_F(PairConversion, APairCountedInTextChoosesTheHomophoneItsPartnerTakes) {
   } cases[] = {
       {"はしでたべる", "端で食べる", "箸で食べる"},
       {"はしをわたる", "端を渡る", "橋を渡る"},
+      // An adverbial particle: 箸's pair holds for まで, 橋's for を only.
+      {"はしまでわたる", "端まで渡る", "箸まで渡る"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.plain, Convert(without, c.reading)) << c.reading;

@@ -156,6 +156,8 @@ TEST(CorpusPairs, AnEntryAllowsEveryWayItsRowsJoinTheTwoWords) {
       {{"で"}, 0x04, 0x00},       {{"から"}, 0x01, 0x00},      {{"は"}, 0x00, 0x40},
       {{"も"}, 0x00, 0x20},       {{"に", "が"}, 0xA0, 0x68},  {{"を", "に"}, 0x60, 0x68},
       {{"は", "も"}, 0x00, 0x60}, {{"へ", "と", "より"}, 0x1A, 0x00},
+      // まで is one of the adverbial particles of byte 1 (0x10).
+      {{"まで"}, 0x00, 0x10},     {{"に", "まで"}, 0x20, 0x10},
   };
   for (const auto& c : cases) {
     DicModel m = Model();

@@ -270,6 +270,7 @@ uint8_t PairParticleCondition(std::string_view particle, int byte) {
   static const std::pair<std::string_view, uint16_t> kParticles[] = {
       {"が", 0x8000}, {"を", 0x4000}, {"に", 0x2000}, {"へ", 0x1000}, {"と", 0x0800},
       {"で", 0x0400}, {"より", 0x0200}, {"から", 0x0100}, {"は", 0x0040}, {"も", 0x0020},
+      {"まで", 0x0010},
   };
   for (const auto& p : kParticles) {
     if (p.first == particle) return static_cast<uint8_t>(byte == 0 ? p.second >> 8 : p.second);
@@ -338,7 +339,7 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
                         std::vector<KkcTriple>* cases, std::vector<KkcTriple>* modifierTriples,
                         std::string* error) {
   const std::vector<std::string> caseParticles = {"が", "を", "に", "へ", "と",
-                                                  "で", "より", "から", "は", "も"};
+                                                  "で", "より", "から", "は", "も", "まで"};
   // の, an adjective's い and the endings of a verb's attributive form.
   const std::vector<std::string> endings = {"の", "い", "る", "く", "す", "つ",
                                             "う", "ぐ", "ぶ", "む", "ぬ"};
@@ -455,8 +456,10 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
     std::string notation;
     double log10Prob = -1e9;
   };
+  // The particle's own choice is read after the case particles alone: は
+  // and も mark a topic, and まで only where something ends.
   const auto isCaseParticle = [](const std::string& particle) {
-    return IsPairParticle(particle) && particle != "は" && particle != "も";
+    return PairParticleCondition(particle, 0) != 0;
   };
   const auto kanji = [](const KkcUnit& u) { return u.notation != u.reading; };
   std::unordered_map<std::string, Choice> afterParticle, alone, kanjiBest;

@@ -14,7 +14,8 @@
 //     noun (or adverb) it pairs with a predicate list (block 9) of 5-byte
 //     entries: the key and three condition bytes, byte 0 the case
 //     particles (が 0x80, を 0x40, に 0x20, へ 0x10, と 0x08, で 0x04, より
-//     0x02, から 0x01), byte 1 は 0x40, も 0x20, 0x08 for the noun (or
+//     0x02, から 0x01), byte 1 は 0x40, も 0x20, まで 0x10 (the analyser's
+//     bit of the adverbial particles), 0x08 for the noun (or
 //     adverb) directly before the predicate,
 //     0x04 for a predicate that modifies the noun in its attributive form,
 //     and 0x01 for a pair seen often enough
@@ -96,7 +97,7 @@ struct PairReport {
 bool IsKkcVerbEnding(std::string_view unit);
 
 // The particle trigrams of the model in `dir` that the pairs are made of:
-// a word, a case particle (が, を, に, へ, と, で, より, から, は, も) and a
+// a word, a case particle (が, を, に, へ, と, で, より, から, は, も, まで) and a
 // word into `cases`, at least `minLift`; with `modifiers`, also a word, の,
 // an adjective's い or a verb's attributive ending (る, く, す, ...) and a
 // word into `modifierTriples`, at least `modifierMinLift`. The endings are read apart from the case
