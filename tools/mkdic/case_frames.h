@@ -60,9 +60,9 @@ struct CaseFrameReport {
 // stored part), which the selection matches against the noun's codes;
 // none where the same verb's kana spelling comes first in the reading.
 // A class decides against the clause's own word, which the usage order
-// chose, so its nouns must agree clearly: five of them, three to one.
+// chose, so its nouns must agree clearly: four of them, three to one.
 struct ClassListOptions {
-  size_t minNouns = 5;
+  size_t minNouns = 4;
   double margin = 3.0;
   size_t maxEntries = 32;  // a list keeps the entries of the most votes
 };
