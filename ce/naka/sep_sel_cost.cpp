@@ -69,13 +69,21 @@ BYTE AnswerKakari(short set, const CKohoCommon* ans) {
 // that alone. Two decades of probability stand for the particle a noun
 // seldom goes without before a word that takes particles or endings.
 // Before another bare noun (the parts of a compound: 品質|管理) nothing
-// is missing.
+// is missing. Before a suffix, which attaches to the noun (会社|帰り, not
+// 会社が|襟), one decade: a suffix's cost byte is its unit's usage after
+// any word, and with nothing charged a noun and a common suffix outweighed
+// a reading's leading particle and the word after it.
 constexpr int kMissingParticlePrice = 2 * ancprice::kStepsPerDecade;
+constexpr int kBeforeSuffixPrice = ancprice::kStepsPerDecade;
 
-bool MissesItsParticle(const CKohoCommon& ans, const TANGO_INF& word, const TANGO_INF* next) {
-  if (ans.realln != ans.byStemEnd || !(word.byTotalHin & TOTALHIN_MEISI)) return false;
-  if (word.byTotalHin & (TOTALHIN_HUKUSI | TOTALHIN_RENTAI)) return false;
-  return next == nullptr || !(next->byTotalHin & TOTALHIN_MEISI);
+// What a bare noun clause pays for the particle it goes without before the
+// next clause's word `next`.
+int MissingParticlePrice(const CKohoCommon& ans, const TANGO_INF& word, const TANGO_INF* next) {
+  if (ans.realln != ans.byStemEnd || !(word.byTotalHin & TOTALHIN_MEISI)) return 0;
+  if (word.byTotalHin & (TOTALHIN_HUKUSI | TOTALHIN_RENTAI)) return 0;
+  if (next == nullptr) return kMissingParticlePrice;
+  if (next->byTotalHin & TOTALHIN_MEISI) return 0;
+  return next->byTotalHin & TOTALHIN_SETUBI ? kBeforeSuffixPrice : kMissingParticlePrice;
 }
 
 }  // namespace
@@ -218,8 +226,8 @@ int CAnalysis::SepSelPathPrice(short i, short from) {
     const int own = sep::IsAdjective(ans->abyHinsi) ? std::max(ans->byStemEnd, ans->byGobiEnd)
                                                     : ans->byStemEnd;
     total += cost + ancprice::Price(y, own, ans->realln, ancprice::Opening::kAfterWord);
-    if (set < ANS_ROW && MissesItsParticle(*ans, *word, GetTango(static_cast<short>(set + 1), i)))
-      total += kMissingParticlePrice;
+    if (set < ANS_ROW)
+      total += MissingParticlePrice(*ans, *word, GetTango(static_cast<short>(set + 1), i));
   }
   return total;
 }

@@ -30,15 +30,19 @@ using namespace yomi;
 constexpr short kScoreUnit = 100;  // scores are lengths times this, so that ties break finer
 constexpr short kTieBase = 30;     // the score of a tied slot: its dependency value plus this
 // A path's price must be lower by more than this many steps of the cost
-// bytes to tell paths apart, and the paths it tells apart lie within this
-// many points of dependency value. A path's price sums the words and
+// bytes to tell paths apart, and the paths it tells apart lie within
+// kPriceBand points of dependency value. A path's price sums the words and
 // ancillary words of two or three clauses, whose prices already carry what
 // each clause lacks (the particle of a bare noun): somewhat more than half a
 // decade of probability tells such sums apart, where one word against
 // another (the rare word of a lead) needs a decade.
 constexpr int kPathPriceMargin = 4;
 constexpr int kWordPriceMargin = ancprice::kStepsPerDecade;
-constexpr short kPriceBand = 10;
+// A suffix or a compound's part earns its path ten to twenty points of
+// dependency value over the particles and the word they stand before
+// (画題|人 against が|大臣): a narrower band never lets the prices weigh
+// such a pair.
+constexpr short kPriceBand = 20;
 
 short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
 
@@ -289,23 +293,35 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
     if (tieFlags[k] && score[f + k] > top) top = score[f + k];
   }
   if (top < 0) return;
-  short cheapest = -1, count = 0;
-  int low = 0, second = 0;
+  short slots[3] = {}, count = 0;
+  int prices[3] = {};
   for (short k = 0; k < 3; ++k) {
     const short s = static_cast<short>(f + k);
     if (!tieFlags[k] || score[s] < 0 || score[s] < top - kPriceBand) continue;
     const int price = SepSelPathPrice(s, ANS_B);
     if (price < 0) return;
-    if (count == 0 || price < low) {
-      second = count == 0 ? price : low;
-      low = price;
-      cheapest = s;
-    } else if (count == 1 || price < second) {
-      second = price;
-    }
-    ++count;
+    slots[count] = s;
+    prices[count++] = price;
   }
-  if (count >= 2 && low + kPathPriceMargin < second) score[cheapest] = static_cast<short>(top + 1);
+  short cheapest = 0;
+  for (short i = 1; i < count; ++i) {
+    if (prices[i] < prices[cheapest]) cheapest = i;
+  }
+  // Two slots may hold one path (the same cut at the same price, as the
+  // alternative picks of は|デフォルト do): a copy of the cheapest path is
+  // no rival that keeps it from going ahead.
+  const auto copy = [&](short i) {
+    const short a = slots[i], b = slots[cheapest];
+    return prices[i] == prices[cheapest] && GetYomiLen(ANS_B, a) == GetYomiLen(ANS_B, b) &&
+           GetYomiLen(ANS_ROW, a) == GetYomiLen(ANS_ROW, b);
+  };
+  bool rival = false;
+  for (short i = 0; i < count; ++i) {
+    if (i == cheapest || copy(i)) continue;
+    if (prices[cheapest] + kPathPriceMargin >= prices[i]) return;
+    rival = true;
+  }
+  if (rival) score[slots[cheapest]] = static_cast<short>(top + 1);
 }
 
 void CAnalysis::SepSelRareReach(short route, short* score) {

@@ -323,6 +323,24 @@ TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
   }
 }
 
+// Where two cuts reach as far, the likelier words decide beyond the lead in
+// dependency value that a compound's part or a suffix gives a path (が|大臣,
+// not 画題|人), and a slot that holds the cheapest path a second time does
+// not stand in its way (は|デフォルト, not 派手|フォルト). A bare noun before a
+// suffix goes without a particle less often than before a compound's part
+// but far more often than before a word of its own (会社|帰り, not 会社が|襟).
+TEST_F(TypingPiecesSystemTest, ThePathsPricesDecideBetweenCutsThatReachAsFar) {
+  const struct {
+    const char* line;
+    const char* clauses;
+  } cases[] = {
+      {"がだいじんを", "が|大臣を"},
+      {"はでふぉると", "は|デフォルト"},
+      {"かいしゃがえりだった", "会社|帰りだった"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
+}
+
 // Right after a symbol or a Latin word typed in the reading, no word takes
 // the particles that follow: they stay in kana and begin the next clause
 // (before, を after 」 or abc became the katakana word ヲ).

@@ -227,8 +227,9 @@ TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
       {"five steps cheaper: slot 1 goes ahead", 5, 5, 2, 3, {40, 40}, {40, 41}},
       {"four steps: the dependency values stand", 5, 4, 2, 3, {40, 40}, {40, 40}},
       {"slot 0 five steps cheaper", 1, 2, 4, 4, {38, 40}, {41, 40}},
-      {"a slot more than ten points below the top is not weighed", 1, 2, 4, 4, {29, 40},
-       {29, 40}},
+      {"a slot up to twenty points below the top is weighed", 1, 2, 4, 4, {20, 40}, {41, 40}},
+      {"a slot more than twenty points below the top is not weighed", 1, 2, 4, 4, {19, 40},
+       {19, 40}},
   };
   const int ties[kRouteSlots] = {1, 1, 0, 0};
   for (const auto& c : cases) {
@@ -243,6 +244,25 @@ TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
     EXPECT_EQ(c.want[0], score[0]) << c.name;
     EXPECT_EQ(c.want[1], score[1]) << c.name;
     EXPECT_EQ(30, score[2]) << c.name << ": the untied slot is left alone";
+  }
+
+  // Slot 2 holds slot 1's path again (the same cut at the same price): a
+  // copy is no rival, and slot 1 goes ahead of slot 0; a slot of another
+  // cut at that price is one, and the values stand.
+  const int allTied[kRouteSlots] = {1, 1, 1, 0};
+  for (const bool sameCut : {true, false}) {
+    Slot(2, sameCut ? 2 : 1, sameCut ? 3 : 2);
+    cost(analysis_.m_aTangoB[0], 5);
+    cost(analysis_.m_aTangoKh[0], 5);
+    cost(analysis_.m_aTangoB[1], 2);
+    cost(analysis_.m_aTangoKh[1], 3);
+    cost(analysis_.m_aTangoB[2], 2);
+    cost(analysis_.m_aTangoKh[2], 3);
+    short score[kSlotCount] = {40, 40, 40, -1, -1, -1, -1, -1};
+    analysis_.SepSelPriceTie(0, score, allTied);
+    EXPECT_EQ(sameCut ? 41 : 40, score[1]) << (sameCut ? "a copy" : "another cut");
+    EXPECT_EQ(40, score[0]);
+    EXPECT_EQ(40, score[2]);
   }
 }
 
@@ -264,6 +284,10 @@ TEST_F(SepSelMainTest, APathPaysForABareNounBeforeAClauseWithParticles) {
       {"a bare noun before a word with an ending", 0, TOTALHIN_MEISI, 0, 3, ANS_B, kMissing},
       {"before another bare noun, a compound's parts", 0, TOTALHIN_MEISI, TOTALHIN_MEISI, 3,
        ANS_B, 0},
+      {"before a suffix, one decade", 0, TOTALHIN_MEISI, TOTALHIN_SETUBI, 3, ANS_B,
+       ancprice::kStepsPerDecade},
+      {"before a suffix that is a noun too", 0, TOTALHIN_MEISI, TOTALHIN_SETUBI | TOTALHIN_MEISI,
+       3, ANS_B, 0},
       {"a noun that is an adverb too", 0, TOTALHIN_MEISI | TOTALHIN_HUKUSI, 0, 3, ANS_B, 0},
       {"an attributive", 0, TOTALHIN_MEISI | TOTALHIN_RENTAI, 0, 3, ANS_B, 0},
       {"a clause with an ending is priced by its ending", 0, TOTALHIN_MEISI, 0, 2, ANS_B, 0},
