@@ -108,14 +108,18 @@ constexpr BYTE kNoUsageCost = 20;
 constexpr int kFreshStartMargin = 3;
 // Rare words that read across the run tried before the run stands.
 constexpr int kRarePicks = 8;
+// The morae a word that no usage data knows reads past a particle of one
+// mora, where it gives way at a fresh start: the length of the commonest
+// word of two characters (最大, 大臣).
+constexpr int kShortRestMorae = 2;
 
-// Whether the word whose dictionary data is `data` is clearly rarer than
-// the ancillary run y[0, run.realln) followed by a common word: its cost
-// byte above the run's price (on the cost bytes' scale, the commonest
-// words cost 1). The run must stand for a noun's particles (が, を, には),
-// not for a verb's endings or a sentence-final particle, which other rules
-// weigh.
-bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run,
+// Whether the word whose dictionary data is `data`, read up to y[end], is
+// clearly rarer than the ancillary run y[0, run.realln) followed by a
+// common word: its cost byte above the run's price (on the cost bytes'
+// scale, the commonest words cost 1). The run must stand for a noun's
+// particles (が, を, には), not for a verb's endings or a sentence-final
+// particle, which other rules weigh.
+bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run, int end,
                   bool afterSymbol) {
   if (!(HinsiView(run.abyHinsi).Row1() & kNounConnection)) return false;
   if (run.byFuzoCnt < 1 || run.byFuzoCnt > kFuzoHistoryLen ||
@@ -124,7 +128,15 @@ bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run
   BYTE cost = 0;
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(data, &cost, &at) || cost < 1) return false;
-  if (!afterSymbol && cost >= kNoUsageCost) return false;
+  if (!afterSymbol && cost >= kNoUsageCost) {
+    // At a fresh start a word no usage data knows stays where it is a
+    // compound that only begins with the particle's kana (春野菜, 苦虫).
+    // Where it is a particle of one mora and two more (画才 of がさいだい),
+    // those two are most likely a word of their own (が|最大).
+    return CAnalysis::GetOnsetuLen(y, run.realln) == 1 &&
+           CAnalysis::GetOnsetuLen(y + run.realln, static_cast<short>(end - run.realln)) ==
+               kShortRestMorae;
+  }
   const int margin = afterSymbol ? 0 : kFreshStartMargin;
   return cost > ancprice::Price(y, 0, run.realln, kAfterWord) + margin;
 }
@@ -159,8 +171,9 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   // (我當 of がとうごう against が + 統合, 二井 of にいく): its row goes, so
   // that no alternative pick brings it back, and the next word is tried.
   const bool afterSymbol = SymbolSeeded(slot);
-  for (int tries = 0; word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
-                      RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, afterSymbol);
+  for (int tries = 0;
+       word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
+       RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, wordEnd(m_pKhTbl[word]), afterSymbol);
        ++tries) {
     m_pKhTbl[word] = KHTBL{};
     word = tries + 1 < kRarePicks ? PickHyoki(limit, levels) : -1;

@@ -307,7 +307,10 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
 // A reading typed piece by piece starts with a particle: a word that reads
 // across it gives way where it is clearly rarer than the particle and a
 // common word after it (がばあい has ガバ in the small dictionary, はみつかる
-// はみ), but a common word still reads across it (日本 of にほん).
+// はみ), but a common word still reads across it (日本 of にほん). A word no
+// usage data knows gives way where it reads a particle of one mora and two
+// more (画才 against が|最大), and stays where it is a longer compound that
+// only begins with the particle's kana (春野菜, 苦虫).
 TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
   const struct {
     const char* line;
@@ -316,6 +319,9 @@ TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
       {"がばあい", "が"},
       {"はみつかる", "は"},
       {"にほんにいく", "日本に"},
+      {"がさいだい", "が"},
+      {"はるやさい", "春野菜"},
+      {"にがむし", "苦虫"},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
