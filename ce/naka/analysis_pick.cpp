@@ -574,6 +574,32 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   const bool bareAdverb = first.realln == first.byStemEnd && WordStart(first) == 0 &&
                           m_pYomi != nullptr && ParaPos() + first.realln < m_nYomiLen &&
                           (HinsiView(m_byAnsHit).OtherClass() & hinbit::kAdverb);
+  // A noun that doubles as an adverb (以降, 後世) reads a stretch with
+  // する as the adverb and the verb (ゆっくり + する), and the adverb classes
+  // are tried first; but such a noun is hardly ever put to する, where a
+  // noun that takes する is read through する's own conjugation (移行する,
+  // 構成する). So the adverb keeps the stretch against that reading only
+  // where it is far likelier, rather than the other way round.
+  const CHinsiConstView firstWord(m_byWordInfo);
+  const bool adverbialNoun = (firstWord.NounClass() & hinbit::kNoun) &&
+                             (firstWord.OtherClass() & hinbit::kAdverb) &&
+                             (HinsiView(m_byAnsHit).OtherClass() & hinbit::kAdverb) &&
+                             first.byFuzoCnt > 0 && PlainWord(first);
+  // A noun read with the copula (真 + だ, 四 + だ, 予備 + だそう) against a
+  // verb's inflected form of the same stretch (死んだ, 読んだ, 呼び出そう):
+  // the noun's class is tried first, but the grammar has nothing to say
+  // between the two, and the verb's form is no rarer for being inflected.
+  // The verb needs only to be as likely by its cost byte, not a decade
+  // likelier. Only before だ, which after a verb is its past's own ending:
+  // a noun's case particle after it (春の, 沖に, 家と) is as common as the
+  // verb's, nor does a bare noun give way to a verb's stem form or command
+  // (騎士, not 記し; 池, not 行け).
+  const unsigned char* ending =
+      m_pYomi != nullptr ? m_pYomi + ParaPos() + first.byStemEnd : nullptr;
+  const bool nounRead = (firstWord.NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
+                        (HinsiView(m_byAnsHit).NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
+                        first.byFuzoCnt > 0 && PlainWord(first) &&
+                        first.realln - first.byStemEnd >= 2 && Begins(ending, 2, {kTa, kDakuten});
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -632,10 +658,18 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
                              !(hit.OtherClass() & hinbit::kAdverb) &&
                              (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun));
       if (adverbTie) ++own;
+      const bool suruVerb = adverbialNoun && bestRow == r && o != r &&
+                            row.byGobiEnd > row.byStemEnd &&
+                            (hit.VerbClass() & hinbit::kSahenVerb);
+      const bool verbForm = nounRead && bestRow == r && o != r && hit.VerbClass() != 0 &&
+                            row.byGobiEnd > row.byStemEnd;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
-          cost + own + kMargin <= (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen)
-                                       ? kanaCost
-                                       : bestCost) + theirs) {
+          (suruVerb   ? cost < bestCost + kMargin
+           : verbForm ? cost <= bestCost
+                      : cost + own + kMargin <=
+                          (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen) ? kanaCost
+                                                                                    : bestCost) +
+                              theirs)) {
         best = c;
         bestRow = o;
         bestCost = cost;

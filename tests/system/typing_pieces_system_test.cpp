@@ -272,8 +272,12 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // the nouns of a person's class choose after に wins over its commoner
 // homophone (友達に会いました, not 合いました), and a verb whose kana unit
 // mostly ends another predicate is written in kanji as a clause of its own
-// (期限が過ぎた) and stays an ending in kana after a predicate (食べすぎる).
-// The small dictionary holds the rarer words too.
+// (期限が過ぎた) and stays an ending in kana after a predicate (食べすぎる),
+// and a noun that takes する is read with it where a noun used as an adverb
+// reads the same syllables (移行する, not 以降する; 仕事して, not 死後 +
+// として), and a verb's past or volitional is not a noun with the copula
+// (死んだ, not 真だ; 呼び出そう, not 予備だそう). The small dictionary
+// holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -296,6 +300,11 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"にいく", "に行く"},
       {"きげんがすぎた", "期限が過ぎた"},
       {"たべすぎる", "食べすぎる"},
+      {"いこうする", "移行する"},
+      {"しごとして", "仕事して"},
+      {"しごとしました", "仕事しました"},
+      {"しんだ", "死んだ"},
+      {"よびだそう", "呼び出そう"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
