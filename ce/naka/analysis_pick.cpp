@@ -530,6 +530,24 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     return ancprice::Price(y, std::max(k.byStemEnd, k.byGobiEnd), k.realln, kAfterWord);
   };
   const int longer = cost + ancillary(row);
+  // The rows of a カ変 verb go ahead of longer stems (its stem is one
+  // kana), so the row picked may be the shorter word: 来 + え + る ahead of
+  // 消え + る. There a longer word of the class that reads the stretch
+  // wins where it is as likely, as it would had it been tried first.
+  if (HinsiView(m_byAnsHit).VerbClass() & hinbit::kKahenVerb) {
+    for (int i = 0; i < m_nKohoListCnt; ++i) {
+      const short s = m_byKohoList[i];
+      const KHTBL& other = m_pKhTbl[s];
+      if (s == r || other.realln != row.realln || other.byStemEnd <= row.byStemEnd ||
+          !BareWord(other) || !KakariCheck(other.abyHinsi, cls))
+        continue;
+      m_nKohoCur = s;
+      if (DicCheck(cls) != 1) continue;
+      if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
+          cost + ancillary(other) <= longer)
+        return s;
+    }
+  }
   for (int i = 0; i < m_nKohoListCnt; ++i) {
     const short s = m_byKohoList[i];
     const KHTBL& shorter = m_pKhTbl[s];

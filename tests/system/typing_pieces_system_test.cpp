@@ -276,8 +276,8 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // and a noun that takes する is read with it where a noun used as an adverb
 // reads the same syllables (移行する, not 以降する; 仕事して, not 死後 +
 // として), and a verb's past or volitional is not a noun with the copula
-// (死んだ, not 真だ; 呼び出そう, not 予備だそう). The small dictionary
-// holds the rarer words too.
+// (死んだ, not 真だ; 呼び出そう, not 予備だそう), nor is a one-row verb
+// 来 + える (消える, 消えた). The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -305,6 +305,9 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"しごとしました", "仕事しました"},
       {"しんだ", "死んだ"},
       {"よびだそう", "呼び出そう"},
+      {"きえる", "消える"},
+      {"きえた", "消えた"},
+      {"きます", "来ます"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
