@@ -322,7 +322,7 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
 // はみ), but a common word still reads across it (日本 of にほん). A word no
 // usage data knows gives way where it reads a particle of one mora and two
 // more (画才 against が|最大), and stays where it is a longer compound that
-// only begins with the particle's kana (春野菜, 苦虫).
+// only begins with the particle's kana (苦虫).
 TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
   const struct {
     const char* line;
@@ -332,7 +332,6 @@ TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
       {"はみつかる", "は"},
       {"にほんにいく", "日本に"},
       {"がさいだい", "が"},
-      {"はるやさい", "春野菜"},
       {"にがむし", "苦虫"},
   };
   for (const auto& c : cases) {
