@@ -43,6 +43,16 @@ class UserDicTest : public quibtest::DicFileFixture {
     ASSERT_EQ(1, file->Close());
   }
 
+  // Moves the file's modification time ten seconds on, so that a change
+  // shows in its status whatever the file clock's tick.
+  void MoveModifiedTimeOn(const std::string& name = "user.dic") {
+    struct stat now;
+    ASSERT_EQ(0, stat(Path(name).c_str(), &now));
+    struct timespec times[2] = {now.st_atim, now.st_mtim};
+    times[1].tv_sec += 10;
+    ASSERT_EQ(0, utimensat(AT_FDCWD, Path(name).c_str(), times, 0));
+  }
+
   std::unique_ptr<CDicFileUser> OpenUser(const std::string& name = "user.dic",
                                          DWORD mode = DIC_ACCESS_READWRITE) {
     auto file = User(name, mode);
@@ -394,11 +404,7 @@ TEST_F(UserDicTest, AParkedUserDictionaryComesBackAsItIsOrReadsAnotherWritersCha
     ASSERT_EQ(1, second->DicClose());
   }
   // Its times moved this time, whatever the file clock's tick.
-  struct stat now;
-  ASSERT_EQ(0, stat(Path("user.dic").c_str(), &now));
-  struct timespec times[2] = {now.st_atim, now.st_mtim};
-  times[1].tv_sec += 10;
-  ASSERT_EQ(0, utimensat(AT_FDCWD, Path("user.dic").c_str(), times, 0));
+  ASSERT_NO_FATAL_FAILURE(MoveModifiedTimeOn());
   ASSERT_EQ(1, first.DicOpen(0));
   EXPECT_TRUE(first.FullyOpened()) << "the file's status moved: a full open";
   EXPECT_NE(nullptr, Find(first, later));
@@ -468,11 +474,7 @@ TEST_F(UserDicTest, LookupsBetweenCommandsSeeEveryChangeMadeSinceTheBlocksTheyRe
       if (c.change == Change::kOtherWriterInTheSameTick) {
         reader.TakeStatusOfNow(Path("user.dic"));
       } else {
-        struct stat now;
-        ASSERT_EQ(0, stat(Path("user.dic").c_str(), &now));
-        struct timespec times[2] = {now.st_atim, now.st_mtim};
-        times[1].tv_sec += 10;
-        ASSERT_EQ(0, utimensat(AT_FDCWD, Path("user.dic").c_str(), times, 0));
+        ASSERT_NO_FATAL_FAILURE(MoveModifiedTimeOn());
       }
       ASSERT_EQ(1, reader.DicOpen(0));
     }
