@@ -108,6 +108,18 @@ TEST(CodeWarming, AListIsReadFromItsFileWithinItsSize) {
   }
 }
 
+// Runs the steps and tells whether they took less than a pause. On a loaded
+// machine a thread's start or a preemption can outlast a pause, and then a
+// case that needs the steps close together says nothing: it is tried again.
+template <class Steps>
+bool RanWithinAPause(Steps steps) {
+  const auto start = std::chrono::steady_clock::now();
+  steps();
+  return std::chrono::steady_clock::now() - start < std::chrono::nanoseconds(kWarmPauseNs);
+}
+
+constexpr int kTries = 50;
+
 // The test program has no list beside it: warming reads nothing and every
 // path returns at once, in a request after a pause as outside one.
 TEST(CodeWarming, WithoutAListNothingIsWarmed) {
@@ -139,21 +151,38 @@ TEST(CodeWarming, ARequestTellsWhetherItFollowsAPauseOnItsOwnThreadOnly) {
   EXPECT_FALSE(elsewhere) << "another thread runs no request";
   EndRequestWarming();
   EXPECT_FALSE(RequestFollowsPause()) << "outside a request";
-  BeginRequestWarming();
-  EXPECT_FALSE(RequestFollowsPause()) << "a key right after the last request";
+  bool checked = false;
+  for (int tries = 0; tries < kTries && !checked; ++tries) {
+    bool follows = true;
+    checked = RanWithinAPause([&] {
+      EndRequestWarming();
+      BeginRequestWarming();
+      follows = RequestFollowsPause();
+    });
+    if (checked) EXPECT_FALSE(follows) << "a key right after the last request";
+  }
   EndRequestWarming();
+  EXPECT_TRUE(checked) << "no try ran within a pause";
 }
 
 // The analysis step a key starts runs on after its request, over much of
 // the same code: the pause that counts is the one since the step ended.
 TEST(CodeWarming, AKeyRightAfterTheLastAnalysisStepDoesNotWarm) {
-  BeginRequestWarming();
-  EndRequestWarming();
-  std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
-  std::thread(EndStepWarming).join();
-  BeginRequestWarming();
-  EXPECT_FALSE(RequestFollowsPause()) << "the step ended just now, long after the request";
-  EndRequestWarming();
+  bool checked = false;
+  for (int tries = 0; tries < kTries && !checked; ++tries) {
+    BeginRequestWarming();
+    EndRequestWarming();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
+    bool follows = true;
+    checked = RanWithinAPause([&] {
+      std::thread(EndStepWarming).join();
+      BeginRequestWarming();
+      follows = RequestFollowsPause();
+    });
+    if (checked) EXPECT_FALSE(follows) << "the step ended just now, long after the request";
+    EndRequestWarming();
+  }
+  EXPECT_TRUE(checked) << "no try ran within a pause";
   std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
   BeginRequestWarming();
   EXPECT_TRUE(RequestFollowsPause()) << "a pause after both";
