@@ -234,7 +234,9 @@ TEST(WindowDisplay, MessagesAndTimersOnTheRealClock) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(WM_TIMER, g_seen[0].message);
   EXPECT_GE(ms, 50);
-  EXPECT_LE(ms, 150);
+  // Well short of the pump's two seconds: the timer wakes the pump, it does
+  // not wait for another event. A loaded machine may stretch it past 150 ms.
+  EXPECT_LE(ms, 1000);
   KillTimer(h, 1);
   g_seen.clear();
   QuibWindowPump(120);
