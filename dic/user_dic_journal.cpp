@@ -1,8 +1,11 @@
 #include "dic/user_dic_journal.h"
 
 #include <syslog.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "common/crc32.h"
@@ -12,17 +15,25 @@
 
 namespace {
 
-const char kMagic[] = "QUIBJNL2";
+const char kMagic[] = "QUIBJNL3";
+// The previous layout, whose head counted the ranges under one checksum.
+const char kMagicCounted[] = "QUIBJNL2";
 // The first layout, whose head names no state of the file.
 const char kMagicUnnamed[] = "QUIBJNL1";
 constexpr size_t kMagicSize = 8;
-constexpr DWORD kOffDicLength = 8;
-constexpr DWORD kOffCount = 12;
-constexpr DWORD kOffBytes = 16;
-constexpr DWORD kOffCrc = 20;
-constexpr DWORD kOffIdentityCrc = 24;
-constexpr DWORD kOffIdentityLength = 28;
-constexpr DWORD kRangeHead = 8;
+constexpr DWORD kOffDicLength = 8;  // in every layout
+constexpr DWORD kOffStart = 12;
+constexpr DWORD kOffMark = 16;
+constexpr DWORD kOffIdentityCrc = 20;
+constexpr DWORD kOffIdentityLength = 24;
+constexpr DWORD kOffHeadCrc = 28;
+constexpr DWORD kRangeHead = 12;  // offset, length, checksum
+// The head and ranges of the earlier layouts.
+constexpr DWORD kCountedOffCount = 12;
+constexpr DWORD kCountedOffBytes = 16;
+constexpr DWORD kCountedOffCrc = 20;
+constexpr DWORD kCountedOffIdentityCrc = 24;
+constexpr DWORD kCountedOffIdentityLength = 28;
 // The first bytes that identify the file: a user dictionary's headers,
 // with its change count, lie in its first kilobyte.
 constexpr DWORD kIdentityBytes = 1024;
@@ -32,15 +43,12 @@ const char kSuffix[] = "-journal";
 
 DWORD Crc32(DWORD crc, const BYTE* bytes, size_t n) { return quibcrc::Crc32(bytes, n, crc); }
 
-// Where each range of a loaded journal begins, oldest first.
-std::vector<DWORD> RangeStarts(const std::vector<BYTE>& bytes, DWORD count) {
-  std::vector<DWORD> starts;
-  DWORD at = kJournalHeadSize;
-  for (DWORD n = 0; n < count; ++n) {
-    starts.push_back(at);
-    at += kRangeHead + Byte2Dword_BE(bytes.data() + at + 4);
-  }
-  return starts;
+// The checksum of a range of the current layout: its offset and length
+// (`range`) and its bytes, under the change's mark.
+DWORD RangeCrc(DWORD mark, const BYTE* range, const BYTE* bytes, DWORD length) {
+  BYTE markBytes[4];
+  Dword2Byte_BE(mark, markBytes);
+  return Crc32(Crc32(Crc32(0, markBytes, sizeof markBytes), range, 8), bytes, length);
 }
 
 }  // namespace
@@ -49,17 +57,23 @@ CUserDicJournal::CUserDicJournal(NSIO_MNG* mng, NSIO_FLAG flag)
     : m_File(mng, flag, kDicVersionStandard),
       m_bActive(0),
       m_bUnsettled(0),
+      m_bHeadWritten(0),
       m_dwDicLength(0),
-      m_dwCount(0),
-      m_dwBytes(0),
-      m_dwCrc(0),
+      m_dwMark(0),
+      m_dwMarks(0),
       m_dwIdentityCrc(0),
-      m_dwIdentityLength(0) {}
+      m_dwIdentityLength(0),
+      m_dwStart(0),
+      m_dwEnd(0),
+      m_dwFinishedFrom(0),
+      m_dwFinishedTo(0) {}
 
 CUserDicJournal::~CUserDicJournal() { Close(); }
 
 int CUserDicJournal::SetDicName(const unsigned char* dicPath) {
   Close();
+  // What was known of the disk belongs to the journal of another file.
+  ForgetFinishedRanges();
   unsigned char name[kDicFileNameSize];
   size_t length = dicPath != nullptr ? strlen(reinterpret_cast<const char*>(dicPath)) : 0;
   if (length == 0 || length + sizeof kSuffix > sizeof name) {
@@ -78,34 +92,40 @@ int CUserDicJournal::SetDicName(const unsigned char* dicPath) {
 void CUserDicJournal::Close() {
   DWORD error = dGetLastError();
   // A failed synchronisation leaves at worst the last finished change's
-  // journal on disk, which undoes that change whole.
+  // journal on disk, which undoes that change whole. Ranges saved and not
+  // written protect no write yet.
   Settle();
   m_bUnsettled = 0;
   m_File.Close();
   dSetLastError(error);
   m_bActive = 0;
+  m_bHeadWritten = 0;
+  m_Pending.clear();
   m_Kept.clear();
-}
-
-int CUserDicJournal::WriteHead() {
-  BYTE head[kJournalHeadSize] = {};
-  memcpy(head, kMagic, kMagicSize);
-  Dword2Byte_BE(m_dwDicLength, head + kOffDicLength);
-  Dword2Byte_BE(m_dwCount, head + kOffCount);
-  Dword2Byte_BE(m_dwBytes, head + kOffBytes);
-  Dword2Byte_BE(m_dwCrc, head + kOffCrc);
-  Dword2Byte_BE(m_dwIdentityCrc, head + kOffIdentityCrc);
-  Dword2Byte_BE(m_dwIdentityLength, head + kOffIdentityLength);
-  if (!m_File.Seek(0) || !m_File.Write(head, kJournalHeadSize)) return 0;
-  m_bUnsettled = 1;
-  return 1;
 }
 
 int CUserDicJournal::Settle() {
   if (!m_bUnsettled || !m_File.IsOpen()) return 1;
+  // Between changes only a cleared journal waits, emptied here so that the
+  // dictionary's next opener need not read it.
+  if (!m_bActive && !m_File.SetLength(0)) return 0;
   if (!m_File.Flush()) return 0;
   m_bUnsettled = 0;
+  if (!m_bActive) ForgetFinishedRanges();
   return 1;
+}
+
+DWORD CUserDicJournal::DrawMark() {
+  // The mark must differ from those of the journals whose bytes the file
+  // may still hold: the time, the process, this object and its count of
+  // changes make it so.
+  struct timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const uint64_t seed[] = {static_cast<uint64_t>(now.tv_sec), static_cast<uint64_t>(now.tv_nsec),
+                           static_cast<uint64_t>(getpid()), reinterpret_cast<uintptr_t>(this),
+                           ++m_dwMarks};
+  DWORD mark = Crc32(0, reinterpret_cast<const BYTE*>(seed), sizeof seed);
+  return mark == m_dwMark ? mark + 1 : mark;
 }
 
 int CUserDicJournal::Begin(CQuibFile& dic) {
@@ -124,18 +144,28 @@ int CUserDicJournal::Begin(CQuibFile& dic) {
     if (!Rollback(dic)) return 0;
     length = dic.GetLength();
     if (length == 0xFFFFFFFF) return 0;
+    // What is left protects nothing now, but the disk may still hold it as
+    // it was before (a finished change's journal whose process ended
+    // before it was emptied): this change's first ranges go past it.
+    DWORD error = dGetLastError();
+    tagFILEINFO info = {};
+    if (m_File.GetFileInfo(nullptr) && m_File.GetFileInfo(&info) &&
+        info.dwSizeLow > kJournalHeadSize) {
+      m_dwFinishedFrom = kJournalHeadSize;
+      if (m_dwFinishedTo < info.dwSizeLow) m_dwFinishedTo = info.dwSizeLow;
+    }
+    dSetLastError(error);
     m_File.SetOpenMode(DIC_ACCESS_READWRITE);
     if (!m_File.Create()) return 0;
-  } else if (!m_File.SetLength(0)) {
-    return 0;
   }
   if (!ReadIdentity(dic, length)) return 0;
   m_dwDicLength = length;
-  m_dwCount = 0;
-  m_dwBytes = 0;
-  m_dwCrc = 0;
+  m_dwMark = DrawMark();
+  m_dwStart = 0;
+  m_dwEnd = 0;
+  m_bHeadWritten = 0;
+  m_Pending.clear();
   m_Kept.clear();
-  if (!WriteHead()) return 0;
   m_bActive = 1;
   return 1;
 }
@@ -154,7 +184,7 @@ int CUserDicJournal::ReadIdentity(CQuibFile& dic, DWORD length) {
 int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size, DWORD saveTo) {
   // Bytes past the old length need no copy: the rollback cuts them off,
   // once the head that names the old length is durable.
-  return Save(dic, offset, size, saveTo) && Settle();
+  return Save(dic, offset, size, saveTo) && WritePending() && Settle();
 }
 
 int CUserDicJournal::Include(CQuibFile& dic, DWORD offset, DWORD size) {
@@ -169,71 +199,166 @@ int CUserDicJournal::Save(CQuibFile& dic, DWORD offset, DWORD size, DWORD saveTo
     if (kept.first <= offset && end <= kept.second) return 1;
   }
   if (saveTo > end) end = saveTo < m_dwDicLength ? saveTo : m_dwDicLength;
-  DWORD length = end - offset;
-  std::vector<BYTE> range(kRangeHead + length);
-  Dword2Byte_BE(offset, range.data());
-  Dword2Byte_BE(length, range.data() + 4);
+  const DWORD length = end - offset;
+  const size_t at = m_Pending.size();
+  m_Pending.resize(at + kRangeHead + length);
+  BYTE* range = m_Pending.data() + at;
+  Dword2Byte_BE(offset, range);
+  Dword2Byte_BE(length, range + 4);
   // The bytes the file holds, never a kept copy of an earlier read, which
   // another handle's finished change may have made stale.
-  if (!dic.ReadFromFile(offset, range.data() + kRangeHead, length)) return 0;
-  DWORD at = kJournalHeadSize + m_dwBytes;
-  if (!m_File.Seek(at) || !m_File.Write(range.data(), static_cast<DWORD>(range.size()))) return 0;
-  DWORD count = m_dwCount;
-  DWORD bytes = m_dwBytes;
-  DWORD crc = m_dwCrc;
-  m_dwCount += 1;
-  m_dwBytes += static_cast<DWORD>(range.size());
-  m_dwCrc = Crc32(m_dwCrc, range.data(), range.size());
-  if (!WriteHead()) {
-    // The range is not counted on disk: the write it protects must not
-    // happen, and a later range goes in its place.
-    m_dwCount = count;
-    m_dwBytes = bytes;
-    m_dwCrc = crc;
+  if (!dic.ReadFromFile(offset, range + kRangeHead, length)) {
+    m_Pending.resize(at);
     return 0;
   }
+  Dword2Byte_BE(RangeCrc(m_dwMark, range, range + kRangeHead, length), range + 8);
+  // Counted as saved already: no write it covers begins before the next
+  // synchronisation, which writes it first (or fails).
   m_Kept.emplace_back(offset, end);
+  return 1;
+}
+
+int CUserDicJournal::WritePending() {
+  if (m_bHeadWritten && m_Pending.empty()) return 1;
+  const DWORD at = m_bHeadWritten ? m_dwEnd : kJournalHeadSize;
+  if (m_Pending.size() > 0xFFFFFFFFu - at) {
+    dSetLastError(DICERR_NO_ROOM);
+    return 0;
+  }
+  DWORD size = static_cast<DWORD>(m_Pending.size());
+  // A failed write leaves the ranges to the next try, at the same place.
+  m_bUnsettled = 1;
+  if (m_bHeadWritten) {
+    if (!m_File.Seek(at) || !m_File.Write(m_Pending.data(), size)) return 0;
+    m_dwEnd = at + size;
+    m_Pending.clear();
+    return 1;
+  }
+  // The first ranges keep off those of the last finished change, which the
+  // disk may hold under its head until this synchronisation is done.
+  DWORD start = kJournalHeadSize;
+  if (m_dwFinishedFrom < m_dwFinishedTo && size > m_dwFinishedFrom - kJournalHeadSize) {
+    start = m_dwFinishedTo;
+    if (size > 0xFFFFFFFFu - start) {
+      dSetLastError(DICERR_NO_ROOM);
+      return 0;
+    }
+  }
+  std::vector<BYTE> head(kJournalHeadSize);
+  memcpy(head.data(), kMagic, kMagicSize);
+  Dword2Byte_BE(m_dwDicLength, head.data() + kOffDicLength);
+  Dword2Byte_BE(start, head.data() + kOffStart);
+  Dword2Byte_BE(m_dwMark, head.data() + kOffMark);
+  Dword2Byte_BE(m_dwIdentityCrc, head.data() + kOffIdentityCrc);
+  Dword2Byte_BE(m_dwIdentityLength, head.data() + kOffIdentityLength);
+  Dword2Byte_BE(Crc32(0, head.data(), kOffHeadCrc), head.data() + kOffHeadCrc);
+  if (start == kJournalHeadSize) {
+    head.insert(head.end(), m_Pending.begin(), m_Pending.end());
+    if (!m_File.Seek(0) || !m_File.Write(head.data(), static_cast<DWORD>(head.size()))) return 0;
+  } else if (!m_File.Seek(0) || !m_File.Write(head.data(), kJournalHeadSize) ||
+             !m_File.Seek(start) || !m_File.Write(m_Pending.data(), size)) {
+    return 0;
+  }
+  m_bHeadWritten = 1;
+  m_dwStart = start;
+  m_dwEnd = start + size;
+  m_Pending.clear();
   return 1;
 }
 
 int CUserDicJournal::Commit(CQuibFile& dic) {
   if (!m_bActive) return 1;
-  if (!dic.Flush() || !m_File.SetLength(0)) return 0;
-  m_bUnsettled = 1;
+  if (!dic.Flush()) return 0;
+  if (m_bHeadWritten) {
+    // Cleared, not cut: the length it keeps tells an opener after a
+    // process that ended before the emptying where this change's ranges
+    // may still be on disk.
+    const BYTE cleared[kJournalHeadSize] = {};
+    if (!m_File.Seek(0) || !m_File.Write(cleared, kJournalHeadSize)) return 0;
+    m_bUnsettled = 1;
+    m_dwFinishedFrom = m_dwStart;
+    m_dwFinishedTo = m_dwEnd;
+  }
   m_bActive = 0;
+  m_bHeadWritten = 0;
+  m_Pending.clear();
   m_Kept.clear();
   return 1;
 }
 
-int CUserDicJournal::Load(std::vector<BYTE>& bytes, DWORD& length, DWORD& count, bool& named) {
-  DWORD size = m_File.GetLength();
+int CUserDicJournal::Load(Image& image) {
+  const DWORD size = m_File.GetLength();
   if (size == 0xFFFFFFFF) return -1;
   if (size < kJournalHeadSize) return 0;
-  bytes.resize(size);
-  if (!m_File.Seek(0) || !m_File.Read(bytes.data(), size)) return -1;
-  const BYTE* head = bytes.data();
-  named = memcmp(head, kMagic, kMagicSize) == 0;
-  if (!named && memcmp(head, kMagicUnnamed, kMagicSize) != 0) return 0;
-  length = Byte2Dword_BE(head + kOffDicLength);
-  count = Byte2Dword_BE(head + kOffCount);
-  DWORD used = Byte2Dword_BE(head + kOffBytes);
+  BYTE head[kJournalHeadSize];
+  if (!m_File.Seek(0) || !m_File.Read(head, kJournalHeadSize)) return -1;
+  const bool current = memcmp(head, kMagic, kMagicSize) == 0;
+  const bool unnamed = memcmp(head, kMagicUnnamed, kMagicSize) == 0;
+  // A cleared journal, or no journal, protects nothing.
+  if (!current && !unnamed && memcmp(head, kMagicCounted, kMagicSize) != 0) return 0;
+  if (current && Crc32(0, head, kOffHeadCrc) != Byte2Dword_BE(head + kOffHeadCrc)) return 0;
+  image.bytes.assign(head, head + kJournalHeadSize);
+  image.bytes.resize(size);
+  if (size > kJournalHeadSize &&
+      (!m_File.Seek(kJournalHeadSize) ||
+       !m_File.Read(image.bytes.data() + kJournalHeadSize, size - kJournalHeadSize))) {
+    return -1;
+  }
+  image.named = !unnamed;
+  image.dicLength = Byte2Dword_BE(head + kOffDicLength);
+  image.ranges.clear();
+  if (current) {
+    image.identityCrc = Byte2Dword_BE(head + kOffIdentityCrc);
+    image.identityLength = Byte2Dword_BE(head + kOffIdentityLength);
+    if (Byte2Dword_BE(head + kOffStart) < kJournalHeadSize) return 0;
+    TakeCheckedRanges(image);
+    return 1;
+  }
+  image.identityCrc = Byte2Dword_BE(head + kCountedOffIdentityCrc);
+  image.identityLength = Byte2Dword_BE(head + kCountedOffIdentityLength);
+  return TakeCountedRanges(image) ? 1 : 0;
+}
+
+void CUserDicJournal::TakeCheckedRanges(Image& image) {
+  const BYTE* bytes = image.bytes.data();
+  const DWORD size = static_cast<DWORD>(image.bytes.size());
+  const DWORD mark = Byte2Dword_BE(bytes + kOffMark);
+  DWORD at = Byte2Dword_BE(bytes + kOffStart);
+  while (at <= size && size - at >= kRangeHead) {
+    const BYTE* range = bytes + at;
+    const DWORD offset = Byte2Dword_BE(range);
+    const DWORD length = Byte2Dword_BE(range + 4);
+    // Every range the change saved lies inside the file's old length.
+    if (length > size - at - kRangeHead || offset > image.dicLength ||
+        length > image.dicLength - offset ||
+        RangeCrc(mark, range, range + kRangeHead, length) != Byte2Dword_BE(range + 8)) {
+      break;
+    }
+    image.ranges.push_back({offset, length, range + kRangeHead});
+    at += kRangeHead + length;
+  }
+}
+
+bool CUserDicJournal::TakeCountedRanges(Image& image) {
+  const BYTE* head = image.bytes.data();
+  const DWORD size = static_cast<DWORD>(image.bytes.size());
+  const DWORD count = Byte2Dword_BE(head + kCountedOffCount);
+  const DWORD used = Byte2Dword_BE(head + kCountedOffBytes);
   if (used > size - kJournalHeadSize ||
-      Crc32(0, head + kJournalHeadSize, used) != Byte2Dword_BE(head + kOffCrc)) {
-    return 0;
+      Crc32(0, head + kJournalHeadSize, used) != Byte2Dword_BE(head + kCountedOffCrc)) {
+    return false;
   }
   // The ranges must fill the counted bytes exactly.
   CByteReader reader(head + kJournalHeadSize, used);
   for (DWORD n = 0; n < count; ++n) {
     DWORD offset = 0;
-    DWORD rangeLength = 0;
-    if (!reader.ReadDwordBE(offset) || !reader.ReadDwordBE(rangeLength) ||
-        !reader.Skip(rangeLength)) {
-      return 0;
-    }
+    DWORD length = 0;
+    if (!reader.ReadDwordBE(offset) || !reader.ReadDwordBE(length)) return false;
+    const BYTE* bytes = head + kJournalHeadSize + reader.pos();
+    if (!reader.Skip(length)) return false;
+    image.ranges.push_back({offset, length, bytes});
   }
-  if (reader.remaining() != 0) return 0;
-  bytes.resize(kJournalHeadSize + used);
-  return 1;
+  return reader.remaining() == 0;
 }
 
 int CUserDicJournal::IsHot() {
@@ -250,11 +375,8 @@ int CUserDicJournal::IsHot() {
   m_File.SetOpenMode(DIC_ACCESS_READ);
   int result = -1;
   if (m_File.Open()) {
-    std::vector<BYTE> bytes;
-    DWORD length = 0;
-    DWORD count = 0;
-    bool named = false;
-    result = Load(bytes, length, count, named);
+    Image image;
+    result = Load(image);
     m_File.Close();
   }
   dSetLastError(error);
@@ -270,10 +392,9 @@ int CUserDicJournal::IsSurelyCold() {
   return cold;
 }
 
-int CUserDicJournal::Matches(CQuibFile& dic, const std::vector<BYTE>& bytes, DWORD count) {
-  const BYTE* head = bytes.data();
-  const DWORD length = Byte2Dword_BE(head + kOffDicLength);
-  const DWORD n = Byte2Dword_BE(head + kOffIdentityLength);
+int CUserDicJournal::Matches(CQuibFile& dic, const Image& image) {
+  const DWORD length = image.dicLength;
+  const DWORD n = image.identityLength;
   if (n != (length < kIdentityBytes ? length : kIdentityBytes)) return 0;
   const DWORD current = dic.GetLength();
   if (current == 0xFFFFFFFF) return -1;
@@ -284,18 +405,15 @@ int CUserDicJournal::Matches(CQuibFile& dic, const std::vector<BYTE>& bytes, DWO
   const DWORD have = current < n ? current : n;
   if (have != 0 && !dic.ReadFromFile(0, first.data(), have)) return -1;
   std::fill(known.begin(), known.begin() + have, true);
-  const std::vector<DWORD> starts = RangeStarts(bytes, count);
-  for (size_t k = starts.size(); k-- > 0;) {
-    const BYTE* range = head + starts[k];
-    const DWORD offset = Byte2Dword_BE(range);
-    const DWORD rangeLength = Byte2Dword_BE(range + 4);
-    for (DWORD i = 0; i < rangeLength && offset < n && i < n - offset; ++i) {
-      first[offset + i] = range[kRangeHead + i];
-      known[offset + i] = true;
+  for (size_t k = image.ranges.size(); k-- > 0;) {
+    const Range& range = image.ranges[k];
+    for (DWORD i = 0; i < range.length && range.offset < n && i < n - range.offset; ++i) {
+      first[range.offset + i] = range.bytes[i];
+      known[range.offset + i] = true;
     }
   }
   if (std::find(known.begin(), known.end(), false) != known.end()) return 0;
-  return Crc32(0, first.data(), n) == Byte2Dword_BE(head + kOffIdentityCrc) ? 1 : 0;
+  return Crc32(0, first.data(), n) == image.identityCrc ? 1 : 0;
 }
 
 int CUserDicJournal::Rollback(CQuibFile& dic) {
@@ -306,14 +424,11 @@ int CUserDicJournal::Rollback(CQuibFile& dic) {
   if (hot == 0) return 1;
   m_File.SetOpenMode(DIC_ACCESS_READWRITE);
   if (hot < 0 || !m_File.Open()) return 0;
-  std::vector<BYTE> bytes;
-  DWORD length = 0;
-  DWORD count = 0;
-  bool named = false;
-  int loaded = Load(bytes, length, count, named);
+  Image image;
+  int loaded = Load(image);
   int ok = loaded >= 0 ? 1 : 0;
   if (loaded > 0) {
-    const int matches = named ? Matches(dic, bytes, count) : 0;
+    const int matches = image.named ? Matches(dic, image) : 0;
     if (matches < 0) {
       Close();
       return 0;
@@ -325,21 +440,22 @@ int CUserDicJournal::Rollback(CQuibFile& dic) {
       Close();
       const char* journal = reinterpret_cast<const char*>(m_File.GetFileName());
       if (!dSetFileAside(journal, kStaleSuffix, nullptr)) return 0;
+      ForgetFinishedRanges();
       syslog(LOG_WARNING,
              "quibx3de: %s: the journal of an unfinished change belongs to another state of the "
              "file; nothing was undone, and the journal is kept as %s%s",
              reinterpret_cast<const char*>(dic.GetFileName()), journal, kStaleSuffix);
       return 1;
     }
-    const std::vector<DWORD> starts = RangeStarts(bytes, count);
-    for (size_t n = starts.size(); ok && n-- > 0;) {
-      const BYTE* range = bytes.data() + starts[n];
-      DWORD rangeLength = Byte2Dword_BE(range + 4);
-      ok = dic.Seek(Byte2Dword_BE(range)) && dic.CQuibFile::Write(range + kRangeHead, rangeLength);
+    for (size_t n = image.ranges.size(); ok && n-- > 0;) {
+      const Range& range = image.ranges[n];
+      ok = range.length == 0 ||
+           (dic.Seek(range.offset) && dic.CQuibFile::Write(range.bytes, range.length));
     }
-    ok = ok && dic.CQuibFile::SetLength(length) && dic.Flush();
+    ok = ok && dic.CQuibFile::SetLength(image.dicLength) && dic.Flush();
   }
   ok = ok && m_File.SetLength(0) && m_File.Flush();
+  if (ok) ForgetFinishedRanges();
   if (ok && loaded > 0) {
     syslog(LOG_NOTICE, "quibx3de: %s: a change that did not finish was undone",
            reinterpret_cast<const char*>(dic.GetFileName()));

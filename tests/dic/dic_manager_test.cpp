@@ -5,11 +5,13 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "dic/dic_hinsi.h"
+#include "dic/user_dic_journal.h"
 #include "dic_manager_support.h"
 
 namespace {
@@ -230,7 +232,7 @@ TEST_F(DicManagerCommandTest, WritesWithinAHoldAndAnotherWritersChangeBetweenHol
 
 // Learning after a commit runs as one hold: its writer keeps handle and
 // exclusive lock from one learning step to the next, yet every step is in
-// the file (its journal emptied) at the end of its command, and the let-go
+// the file (its journal cleared) at the end of its command, and the let-go
 // gives the file up.
 TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   ASSERT_EQ(1, BuildSet(0));
@@ -253,7 +255,10 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   ASSERT_EQ(1, mgr.LrnTango(&lookup.get)) << dGetLastError();
   mgr.EndCommand();
   EXPECT_FALSE(FreeForAWriter(path)) << "the writer is held";
-  EXPECT_TRUE(quibtest::ReadBytes(path + "-journal").empty()) << "the step is finished";
+  const std::vector<BYTE> journal = quibtest::ReadBytes(path + "-journal");
+  EXPECT_TRUE(journal.size() < kJournalHeadSize ||
+              std::all_of(journal.begin(), journal.begin() + kJournalHeadSize, [](BYTE b) { return b == 0; }))
+      << "the step is finished: its journal is cleared";
   const std::vector<BYTE> learned = quibtest::ReadBytes(path);
   EXPECT_EQ(0, Register(other, {kYomiAi, u"娃"})) << "no other writer while held";
   mgr.BeginCommand();

@@ -55,7 +55,7 @@ bool UserDictionary(std::vector<uint8_t>* bytes) {
 
 // The journal of a change cut off after two writes, beside the 4 KB
 // pattern the journal target keeps its dictionary as, after the target's
-// first byte (both checksums kept as written).
+// first byte (its checksums kept as written).
 bool Journal(std::vector<uint8_t>* bytes) {
   quibfuzz::UserDicEnv env;
   if (!env.ok()) return false;

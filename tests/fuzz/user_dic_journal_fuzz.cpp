@@ -1,16 +1,18 @@
 // The rollback journal of a user dictionary as the next opener reads it:
 // any bytes as the journal beside a fixed dictionary file, then rolled
-// back. The input's first byte chooses which checksums of the head are set
-// right first (so that changed bytes reach the checks behind them): bit 0
-// the saved ranges', bit 1 the file's first bytes'. Whatever the journal
-// holds, nothing is read or written out of bounds, and a journal set aside
-// leaves the file as it was.
+// back. The input's first byte chooses which checksums are set right first
+// (so that changed bytes reach the checks behind them): bit 0 the saved
+// ranges' (each range's, or in the previous layout the one over them all),
+// bit 1 the file's first bytes', bit 2 the head's own (current layout).
+// Whatever the journal holds, nothing is read or written out of bounds, and
+// a journal set aside leaves the file as it was.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "dic/dic_bytes.h"
@@ -62,15 +64,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> original = DictionaryBytes();
   std::vector<uint8_t> journal(data + 1, data + size);
   if (journal.size() >= kJournalHeadSize) {
-    const DWORD used = Byte2Dword_BE(journal.data() + 16);
-    if ((data[0] & 1) != 0 && used <= journal.size() - kJournalHeadSize) {
-      Dword2Byte_BE(Crc32(journal.data() + kJournalHeadSize, used), journal.data() + 20);
-    }
+    const bool current = memcmp(journal.data(), "QUIBJNL3", 8) == 0;
+    const DWORD identityCrc = current ? 20 : 24;
     if ((data[0] & 2) != 0) {
       const DWORD length = Byte2Dword_BE(journal.data() + 8);
       const DWORD first = length < 1024 ? length : 1024;
-      Dword2Byte_BE(Crc32(original.data(), first < original.size() ? first : original.size()), journal.data() + 24);
-      Dword2Byte_BE(first, journal.data() + 28);
+      Dword2Byte_BE(Crc32(original.data(), first < original.size() ? first : original.size()),
+                    journal.data() + identityCrc);
+      Dword2Byte_BE(first, journal.data() + identityCrc + 4);
+    }
+    if (current && (data[0] & 4) != 0) Dword2Byte_BE(Crc32(journal.data(), 28), journal.data() + 28);
+    if ((data[0] & 1) != 0 && current) {
+      // Each range in turn, under the change's mark, while it fits.
+      for (size_t at = Byte2Dword_BE(journal.data() + 12); at >= kJournalHeadSize && at + 12 <= journal.size();) {
+        const DWORD length = Byte2Dword_BE(journal.data() + at + 4);
+        if (length > journal.size() - at - 12) break;
+        std::vector<uint8_t> covered(journal.data() + 16, journal.data() + 20);
+        covered.insert(covered.end(), journal.data() + at, journal.data() + at + 8);
+        covered.insert(covered.end(), journal.data() + at + 12, journal.data() + at + 12 + length);
+        Dword2Byte_BE(Crc32(covered.data(), covered.size()), journal.data() + at + 8);
+        at += 12 + length;
+      }
+    } else if ((data[0] & 1) != 0) {
+      const DWORD used = Byte2Dword_BE(journal.data() + 16);
+      if (used <= journal.size() - kJournalHeadSize) {
+        Dword2Byte_BE(Crc32(journal.data() + kJournalHeadSize, used), journal.data() + 20);
+      }
     }
   }
   unlink((journalPath + ".stale").c_str());
