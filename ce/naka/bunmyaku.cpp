@@ -94,6 +94,7 @@ void CBunmyaku::BunDeleteMemory() {
   }
   Free(m_pBunsetuBack);
   Free(m_pBunsetuBack2);
+  Free(m_pLearnBack);
   Free(m_pKugirimaeInfo);
   FreeArray(m_pfnAuxChk);
   FreeArray(m_pFmlChk);

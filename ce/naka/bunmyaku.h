@@ -213,6 +213,12 @@ class CBunmyaku {
   short m_nMgrState{};  // the manager's edit state (EditState), set before each pass
   BUNSETU_INFO_BACK* m_pBunsetuBack{};
   BUNSETU_INFO_BACK* m_pBunsetuBack2{};
+  // The snapshot the division check of a learning step works with, made at
+  // the first step and kept: some 25 KB of clause tables that every
+  // committed clause would otherwise allocate and clear again. The check
+  // saves the tables into it before it reads anything back, so what an
+  // earlier step left there is never seen.
+  BUNSETU_INFO_BACK* m_pLearnBack{};
   short m_nKugiriYomiLen{};
   KUGIRIMAE_INFO* m_pKugirimaeInfo{};
   WORD m_nSyncId{};

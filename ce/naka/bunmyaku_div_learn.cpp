@@ -316,9 +316,9 @@ void CBunmyaku::RepLrnWithoutGakuType(WORD type, HTBL2* word, const WCHAR* notat
     RepLrnSetDivCancel(d, 0);
     RepLrnAuxFmlByDivType(d);
   } else {
-    std::unique_ptr<BUNSETU_INFO_BACK> back(new (std::nothrow) BUNSETU_INFO_BACK());
-    if (back != nullptr) {
-      m_pBunsetuBack = back.get();
+    if (m_pLearnBack == nullptr) m_pLearnBack = new (std::nothrow) BUNSETU_INFO_BACK();
+    if (m_pLearnBack != nullptr) {
+      m_pBunsetuBack = m_pLearnBack;
       const short cur = m_nCurPar;
       m_nCurPar = clause;
       WORD d = 0;
