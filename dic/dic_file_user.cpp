@@ -127,9 +127,10 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
     m_bLoaded = 0;
     return FailWith(DICERR_NONE);
   }
-  DWORD at = 0;
-  if (!SyncPosition()) return 0;
-  if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
+  // The place of the write: the one a Seek noted (every write of a store
+  // follows one), else the handle's own.
+  DWORD at = m_dwPosition;
+  if (!m_bPositionPending && !dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
     return FailWith(dConvertErrorCode());
   const bool first = !m_Journal.IsActive();
   DWORD saveTo = at + size < at ? 0xFFFFFFFFu : at + size;
