@@ -306,6 +306,14 @@ int CDicSet::Close() {
   return result;
 }
 
+int CDicSet::CloseUserDic() {
+  m_bUserSuspended = 0;
+  StoreExcCancel();
+  int result = m_apDic[kDicSlotUser] == nullptr || m_apDic[kDicSlotUser]->DicClose() ? 1 : 0;
+  ClearLineup();
+  return result;
+}
+
 int CDicSet::SuspendUserDic(bool held) {
   CDicFileUser* user = UserDic();
   if (user == nullptr || !user->IsOpen()) return 1;

@@ -122,6 +122,9 @@ class CDicSet {
   // back first and empties the line-up.
   int Close();
   int CloseLite();
+  // As Close for the user dictionary alone: the system dictionaries, which
+  // are only read, stay open with what they loaded.
+  int CloseUserDic();
   // Between two commands the set holds no lock on its user dictionary, so
   // that another engine object or process may write it: the end of a
   // command saves what an open user dictionary keeps in memory, as a close
@@ -206,7 +209,10 @@ class CDicSet {
 
   // --- Learning, comments, co-occurrence (dic_set_learn.cpp) -----------------
   int LrnStart(const tagDICGET* get);
-  int LrnEnd(const tagDICGET* get);
+  // Closes what learning opened; with `keepSystems` the system
+  // dictionaries stay open for the reads after it (the default set's,
+  // which the manager opens again at once).
+  int LrnEnd(const tagDICGET* get, bool keepSystems = false);
   int LrnTango(const tagDICGET* get, const CDicProperty& props);
   int LrnTangokan(const tagDICGET* get, const CDicProperty& props);
   int LrnCat(const tagGAKTGT* target, const tagGAKINF* info, const CDicProperty& props, WORD mode);

@@ -51,10 +51,12 @@ int CDicSet::LrnStart(const tagDICGET*) {
   return 1;
 }
 
-int CDicSet::LrnEnd(const tagDICGET*) {
+int CDicSet::LrnEnd(const tagDICGET*, bool keepSystems) {
   if (!m_bLrnOpen) return 1;
   m_bLrnOpen = 0;
-  return Close() ? 1 : 0;
+  // Learning wrote the user dictionary alone: the system dictionaries,
+  // only read, need no close and open again around it.
+  return (keepSystems ? CloseUserDic() : Close()) ? 1 : 0;
 }
 
 int CDicSet::LrnTango(const tagDICGET* get, const CDicProperty& props) {
