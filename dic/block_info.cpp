@@ -695,7 +695,30 @@ int CBlockInfo::Relocate(DWORD n, DWORD address, int after, const CDicBlock& blo
       (after >= 0 && static_cast<DWORD>(after) >= m_dwBlockKosu)) {
     return 0;
   }
-  std::vector<tagBLOCKTBL> t(m_pBlockTbl, m_pBlockTbl + m_dwBlockKosu + 1);
+  // The move touches at most four entries (n, its predecessor, the block
+  // it follows and the end entry): they are changed in place, each saved
+  // first, and put back when the place does not fit. A store relocates a
+  // block several times over an index of hundreds of entries.
+  tagBLOCKTBL* t = m_pBlockTbl;
+  struct Saved {
+    long b;
+    tagBLOCKTBL entry;
+  };
+  Saved saved[4];
+  int savedCount = 0;
+  auto edit = [&](long b) -> tagBLOCKTBL& {
+    bool known = false;
+    for (int i = 0; i < savedCount; ++i) known = known || saved[i].b == b;
+    if (!known) saved[savedCount++] = {b, t[b]};
+    return t[b];
+  };
+  auto fail = [&]() {
+    while (savedCount > 0) {
+      --savedCount;
+      t[saved[savedCount].b] = saved[savedCount].entry;
+    }
+    return 0;
+  };
   const long end = static_cast<long>(m_dwBlockKosu);
   long top = static_cast<long>(m_dwBlockNoTop);
   auto used = [&t](long b) {
@@ -708,9 +731,9 @@ int CBlockInfo::Relocate(DWORD n, DWORD address, int after, const CDicBlock& blo
   if (pre >= 0) {
     // A predecessor that takes n again has its gap set below.
     long gap = static_cast<long>(t[pre].wGabSize) + used(n) + t[n].wGabSize;
-    if (pre != after && !FitsGab(gap)) return 0;
-    t[pre].wGabSize = static_cast<WORD>(FitsGab(gap) ? gap : 0);
-    t[pre].sLinkNo = static_cast<short>(next);
+    if (pre != after && !FitsGab(gap)) return fail();
+    edit(pre).wGabSize = static_cast<WORD>(FitsGab(gap) ? gap : 0);
+    edit(pre).sLinkNo = static_cast<short>(next);
   } else {
     top = next;
   }
@@ -719,35 +742,35 @@ int CBlockInfo::Relocate(DWORD n, DWORD address, int after, const CDicBlock& blo
   if (after >= 0) {
     long hostEnd = static_cast<long>(t[after].dwAddress) + used(after);
     long gap = static_cast<long>(address) - hostEnd;
-    if (!FitsGab(gap)) return 0;
+    if (!FitsGab(gap)) return fail();
     follower = t[after].sLinkNo;
-    t[after].wGabSize = static_cast<WORD>(gap);
-    t[after].sLinkNo = static_cast<short>(n);
+    edit(after).wGabSize = static_cast<WORD>(gap);
+    edit(after).sLinkNo = static_cast<short>(n);
   } else {
-    if (address < m_dwBlockStart) return 0;
+    if (address < m_dwBlockStart) return fail();
     follower = top;
     top = static_cast<long>(n);
   }
-  t[n].dwAddress = address;
-  t[n].wBcSize = block.GetBcSize();
-  t[n].wBtLinkSize = block.GetBtLinkSize();
-  t[n].wTailSize = block.GetTailSize();
-  t[n].sLinkNo = static_cast<short>(follower);
+  tagBLOCKTBL& moved = edit(static_cast<long>(n));
+  moved.dwAddress = address;
+  moved.wBcSize = block.GetBcSize();
+  moved.wBtLinkSize = block.GetBtLinkSize();
+  moved.wTailSize = block.GetTailSize();
+  moved.sLinkNo = static_cast<short>(follower);
   long newEnd = static_cast<long>(address) + used(n);
   if (follower == end) {
     long areaEnd = static_cast<long>(t[end].dwAddress);
     if (newEnd >= areaEnd || !FitsGab(areaEnd - newEnd)) {
-      t[n].wGabSize = 0;
-      t[end].dwAddress = static_cast<DWORD>(newEnd);
+      edit(static_cast<long>(n)).wGabSize = 0;
+      edit(end).dwAddress = static_cast<DWORD>(newEnd);
     } else {
-      t[n].wGabSize = static_cast<WORD>(areaEnd - newEnd);
+      edit(static_cast<long>(n)).wGabSize = static_cast<WORD>(areaEnd - newEnd);
     }
   } else {
     long gap = static_cast<long>(t[follower].dwAddress) - newEnd;
-    if (!FitsGab(gap)) return 0;
-    t[n].wGabSize = static_cast<WORD>(gap);
+    if (!FitsGab(gap)) return fail();
+    edit(static_cast<long>(n)).wGabSize = static_cast<WORD>(gap);
   }
-  memcpy(m_pBlockTbl, t.data(), sizeof(tagBLOCKTBL) * t.size());
   m_dwBlockNoTop = static_cast<DWORD>(top);
   m_bChanged = 1;
   return 1;
