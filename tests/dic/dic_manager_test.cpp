@@ -2,10 +2,12 @@
 // learning and words on the active set.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -268,6 +270,44 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   EXPECT_TRUE(FreeForAWriter(path)) << "the last let-go parks the handle";
   EXPECT_EQ(learned, quibtest::ReadBytes(path)) << "nothing was left to write at the end";
   EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Command(other, kYomiAi));
+}
+
+// The end of learning leaves the default set open for the analyser's
+// reads without closing its system dictionaries; one whose file changed
+// while learning ran is still read afresh there.
+TEST_F(DicManagerTest, TheEndOfLearningReadsASystemDictionaryChangedMeanwhile) {
+  ASSERT_EQ(1, BuildSet(0));
+  Lookup lookup(kYomiAi);
+  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
+  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
+  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
+  mgr.Close();
+  ASSERT_EQ(1, mgr.LrnStart(&lookup.get));
+  ASSERT_EQ(1, mgr.LrnTango(&lookup.get)) << dGetLastError();
+
+  const MgrWord sweetfish{kYomiAi, u"鮎", 1, TANGO_KIND_SYSTEM};
+  // Put in place as an update would: a new file renamed over the one the
+  // set has open; its time ten seconds on, so that the change shows
+  // whatever the file clock's tick.
+  ASSERT_NO_FATAL_FAILURE(
+      MakeSystem(Sys("new.dic"), {kWordAi, quibtest::kWordIndigo, sweetfish}));
+  ASSERT_EQ(0, rename(Sys("new.dic").c_str(), Sys("two.dic").c_str()));
+  struct stat now;
+  ASSERT_EQ(0, stat(Sys("two.dic").c_str(), &now));
+  struct timespec times[2] = {now.st_atim, now.st_mtim};
+  times[1].tv_sec += 10;
+  ASSERT_EQ(0, utimensat(AT_FDCWD, Sys("two.dic").c_str(), times, 0));
+  ASSERT_EQ(1, mgr.LrnEnd(&lookup.get));
+
+  Lookup after(kYomiAi);
+  const std::vector<std::u16string> words =
+      after.Walk([&](tagDICGET* g) { return mgr.GetFirst(g, nullptr); },
+                 [&](tagDICGET* g) { return mgr.GetNext(g, nullptr); });
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(u"藍", words.front()) << "the learned word first";
+  EXPECT_NE(words.end(), std::find(words.begin(), words.end(), u"鮎"))
+      << "the system dictionary's new word is read";
+  mgr.Close();
 }
 
 TEST_F(DicManagerTest, ASetWithoutAUserDictionaryNeverLearns) {
