@@ -507,7 +507,11 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   tryMatch(S2.wGakTbl, 2, [&] { return CatMatGak(S2.wGakTbl, 0x40, 0x40); });
   tryMatch(S2.wYogenKey && F.wYogenList, 2, [&] { return CatMatYogen(S2.wYogenKey, F.wYogenList); });
   tryMatch(F.wYogenKey && S2.wYogenList, 1, [&] { return CatMatYogen(F.wYogenKey, S2.wYogenList); });
-  const bool classes = F.wMeisiZokList || S2.wMeisiZokList || S2.wYogenZokList || F.wYogenZokList;
+  // The second noun key is a class's too (the time nouns' before の): it
+  // waits for the second walk like the class lists.
+  const bool classes = F.wMeisiZokList || S2.wMeisiZokList || S2.wYogenZokList ||
+                       F.wYogenZokList || (F.wMeisiKey2 && S2.wMeisiList2) ||
+                       (S2.wMeisiKey2 && F.wMeisiList2);
   if (classes && m_byCatClassWalk == kCatClassDeferred) m_bCatClassSeen = true;
   // Whether a class list of `side` may be tried against the other side's
   // codes: only in the selection's second walk, and there only against
@@ -532,9 +536,12 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   if (!a) return kCatNoMatch;
   tryMatch(F.wMeisiKey && S2.wMeisiList, 1, [&] { return CatMatMeisi(F.wMeisiKey, S2.wMeisiList); });
   tryMatch(S2.wMeisiKey && F.wMeisiList, 2, [&] { return CatMatMeisi(S2.wMeisiKey, F.wMeisiList); });
-  tryMatch(F.wMeisiKey2 && S2.wMeisiList2, 1,
+  // A class's key chooses the word that holds it, never the one whose list
+  // names the class: that must be the word its clause shows (今回 の 件
+  // stays 件 though 県 lists the time nouns).
+  tryMatch(F.wMeisiKey2 && S2.wMeisiList2 && classTry(1), 1,
            [&] { return CatMatMeisi(F.wMeisiKey2, S2.wMeisiList2); });
-  tryMatch(S2.wMeisiKey2 && F.wMeisiList2, 2,
+  tryMatch(S2.wMeisiKey2 && F.wMeisiList2 && classTry(2), 2,
            [&] { return CatMatMeisi(S2.wMeisiKey2, F.wMeisiList2); });
   return r;
 }

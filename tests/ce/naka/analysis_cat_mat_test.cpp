@@ -230,6 +230,51 @@ TEST_F(CatMatTest, ClassListsAgainstTheOtherWordsCodes) {
   EXPECT_EQ(2, Hyoki()) << "another word shown";
 }
 
+// The second noun key is a class's (the time nouns' before の): like a
+// class list it waits for the selection's second walk, which the first
+// walk arms, and chooses the word that holds the key only against the
+// word the other clause shows; the first noun key matches in any walk.
+TEST_F(CatMatTest, TheSecondNounKeyIsAClassKeyTriedOnlyAgainstTheShownWord) {
+  constexpr WORD kMeisiKey = 0x8000, kMeisiList = 0x4000, kMeisiKey2 = 0x2000,
+                 kMeisiList2 = 0x1000;
+  constexpr BYTE kClassWalkDeferred = 1;
+  const Bytes key = {0x12, 0x34};
+  const Bytes byNo = {0x60};  // the first word's key, joined by の
+  const auto shown = [this](DWORD info) { a_.GetTango(ANS_ROW, 0)->dwInfo = info; };
+
+  Setup();
+  Give(0, Cat({Flags(kMeisiKey), key}));
+  Give(1, Cat({Flags(kMeisiList), {1}, key, byNo}));
+  EXPECT_EQ(1, Hyoki()) << "a noun's own key, in the first walk";
+  EXPECT_EQ(CAnalysis::kCatKindMeisi, a_.m_nCatMatKind);
+
+  const struct {
+    const char* what;
+    BYTE walk;
+    bool shownWord;
+    short expected;
+  } cases[] = {
+      {"outside the selection's walks", 0, true, 2},
+      {"the first walk", kClassWalkDeferred, true, 2},
+      {"the second walk, the word shown", kClassWalkOwnWord, true, 1},
+      {"the second walk, another word shown", kClassWalkOwnWord, false, 2},
+  };
+  for (const auto& c : cases) {
+    Setup();
+    Give(0, Cat({Flags(kMeisiKey2), key}));
+    Give(1, Cat({Flags(kMeisiList2), {1}, key, byNo}));
+    a_.m_byCatClassWalk = c.walk;
+    a_.m_bCatClassSeen = false;
+    shown(a_.m_pKyoBuf[1].dwWordInfo + (c.shownWord ? 0 : 1));
+    EXPECT_EQ(c.expected, Hyoki()) << c.what;
+    EXPECT_EQ(c.walk == kClassWalkDeferred, a_.m_bCatClassSeen) << c.what;
+    if (c.expected == 1) {
+      EXPECT_EQ(CAnalysis::kCatKindMeisi, a_.m_nCatMatKind) << c.what;
+      EXPECT_EQ(u"山", WordOf(Kh1())) << c.what;
+    }
+  }
+}
+
 TEST_F(CatMatTest, AttributeBitsOfAWholeClass) {
   Setup();
   BYTE place[2] = {0x10, 0x02};
