@@ -12,6 +12,7 @@
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/pairs.h"
 #include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {
@@ -385,6 +386,169 @@ TEST(CorpusPairs, AListKeepsItsMostFrequentPartnersUpToItsCap) {
       EXPECT_EQ(lifted ? k < n - 3 : k >= 3, kept) << k;
     }
   }
+}
+
+// A pair is evidence for a noun whichever way it is written: the spellings
+// with a kanji that a family gives one word (子供 and 子ども, 琴 and 箏) share
+// its key and lists, so that the reading's usage order, not the spelling
+// the pair happened to name, chooses how it is written. A kana spelling
+// stands for every homophone of the reading (こと for 事 and 琴) and joins
+// none; nor does a homophone the family does not list (子共).
+TEST(CorpusPairs, ThePairsOfANounCountForEverySpellingOfTheWordWithAKanji) {
+  const auto model = [] {
+    DicModel m = Model();
+    m.records.push_back(Record("こども", {Word(u"子ども", kNounTag), Word(u"子供", kNounTag),
+                                          Word(u"こども", kNounTag), Word(u"子共", kNounTag)}));
+    m.records.push_back(Record("こと", {Word(u"こと", kNounTag), Word(u"事", kNounTag),
+                                        Word(u"琴", kNounTag), Word(u"箏", kNounTag)}));
+    std::sort(m.records.begin(), m.records.end(),
+              [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+    return m;
+  };
+  const std::vector<SpellingFamily> families = {
+      {"こども", {"子供", "子ども", "こども"}},
+      {"こと", {"琴", "箏", "こと"}},
+      {"こと", {"事", "こと"}},
+  };
+  const std::vector<CorpusPair> rows = {
+      Pair(CorpusPair::Kind::kNounPredicate, "を", {"名詞", "こども", "子供"}, kCross),
+      Pair(CorpusPair::Kind::kNounPredicate, "を", {"名詞", "こと", "琴"}, kEat),
+      Pair(CorpusPair::Kind::kNounNoun, "-", {"名詞", "こと", "事"}, kBridge),
+  };
+  DicModel m = model();
+  PairReport report;
+  ApplyPairs(rows, &m, &report, families);
+  const std::vector<uint8_t>& cross = Cat(m, "わた", u"渡");
+  const std::vector<uint8_t>& eat = Cat(m, "たべ", u"食べ");
+  const int crossKey = KeyAt(cross, Walk(cross).wYogenKey);
+  const int eatKey = KeyAt(eat, Walk(eat).wYogenKey);
+  const auto predicates = [&](const char* reading, const char16_t* notation) {
+    const std::vector<uint8_t>& cat = Cat(m, reading, notation);
+    std::vector<int> keys;
+    if (cat.empty() || Walk(cat).wYogenList == 0) return keys;
+    for (const std::vector<int>& e : ListAt(cat, Walk(cat).wYogenList, 5)) keys.push_back(e[0]);
+    return keys;
+  };
+  const struct {
+    const char* reading;
+    const char16_t* notation;
+    std::vector<int> keys;
+  } lists[] = {
+      {"こども", u"子供", {crossKey}}, {"こども", u"子ども", {crossKey}},
+      {"こども", u"こども", {}},        {"こども", u"子共", {}},
+      {"こと", u"琴", {eatKey}},        {"こと", u"箏", {eatKey}},
+      {"こと", u"こと", {}},            {"こと", u"事", {}},
+  };
+  for (const auto& c : lists) {
+    EXPECT_EQ(c.keys, predicates(c.reading, c.notation)) << Utf16ToUtf8(c.notation);
+  }
+  // A first noun's key stays with the spellings of its word: こと, which
+  // 事's family lists, takes none.
+  const auto nounKey = [&](const char16_t* notation) {
+    const std::vector<uint8_t>& cat = Cat(m, "こと", notation);
+    return cat.empty() || Walk(cat).wMeisiKey == 0 ? -1 : KeyAt(cat, Walk(cat).wMeisiKey);
+  };
+  ASSERT_NE(-1, nounKey(u"事"));
+  EXPECT_EQ(-1, nounKey(u"こと"));
+  EXPECT_EQ(-1, nounKey(u"琴"));
+  EXPECT_EQ(2u, report.spellingMates) << "子ども and 箏";
+
+  // The two spellings share one key: the list that names the word holds
+  // one entry for both.
+  DicModel second = model();
+  ApplyPairs({Pair(CorpusPair::Kind::kNounNoun, "-", {"名詞", "こと", "琴"}, kBridge)}, &second,
+             &report, families);
+  const std::vector<uint8_t>& harp = Cat(second, "こと", u"琴");
+  const std::vector<uint8_t>& zither = Cat(second, "こと", u"箏");
+  ASSERT_NE(0, Walk(harp).wMeisiKey);
+  ASSERT_NE(0, Walk(zither).wMeisiKey);
+  const int harpKey = KeyAt(harp, Walk(harp).wMeisiKey);
+  EXPECT_EQ(harpKey, KeyAt(zither, Walk(zither).wMeisiKey));
+  const std::vector<uint8_t>& bridge = Cat(second, "はし", u"橋");
+  EXPECT_EQ((std::vector<std::vector<int>>{{harpKey, 0x60}}),
+            ListAt(bridge, Walk(bridge).wMeisiList, 3));
+  EXPECT_EQ(1u, report.keys);
+
+  // Without the families a pair holds for the spelling it names alone.
+  DicModel plain = model();
+  ApplyPairs(rows, &plain, &report);
+  EXPECT_TRUE(Cat(plain, "こども", u"子ども").empty());
+  EXPECT_TRUE(Cat(plain, "こと", u"箏").empty());
+  EXPECT_EQ(0u, report.spellingMates);
+}
+
+// The time nouns modify nearly any noun through の (昨日 の 会議) and lift
+// few of them much, so a noun they lift as a class, whichever of them
+// stands before it, lists their one shared key (block 2) in its second
+// noun list (block 3), joined by の. A time noun general prose hardly uses
+// beside a homophone (庚申 beside 更新) is no evidence and takes no key.
+TEST(CorpusPairs, TheNounsTimeNounsModifyListTheTimeNounsSharedKey) {
+  const uint16_t time = CategoryCode("時間");
+  const auto noun = [](const char16_t* notation, double modelUsage, std::vector<uint16_t> imi) {
+    DicWord w = Word(notation, kNounTag);
+    w.modelUsage = modelUsage;
+    w.imi = std::move(imi);
+    return w;
+  };
+  DicModel m = Model();
+  m.records.push_back(Record("きのう", {noun(u"機能", 5, {}), noun(u"昨日", 1, {time})}));
+  m.records.push_back(Record("きょう", {noun(u"今日", 5, {time}), noun(u"教", 1, {})}));
+  m.records.push_back(Record("せんしゅう", {noun(u"先週", 5, {time}), noun(u"選集", 1, {})}));
+  m.records.push_back(Record("こうしん", {noun(u"更新", 100, {}), noun(u"庚申", 1, {time})}));
+  m.records.push_back(Record("かいぎ", {noun(u"会議", 5, {}), noun(u"懐疑", 1, {})}));
+  m.records.push_back(Record("こうどう", {noun(u"行動", 5, {}), noun(u"講堂", 1, {})}));
+  std::sort(m.records.begin(), m.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  const auto triple = [](const char* r1, const char* n1, const char* particle, const char* r3,
+                         const char* n3, double lift) {
+    KkcTriple t;
+    t.first = {r1, n1, 0};
+    t.particle = particle;
+    t.third = {r3, n3, 0};
+    t.lift = lift;
+    return t;
+  };
+  const std::vector<KkcTriple> triples = {
+      // 会議 after three time nouns: 昨日, 今日, 先週 (庚申 is too rare to count).
+      triple("きのう", "昨日", "の", "かいぎ", "会議", 0.3),
+      triple("きょう", "今日", "の", "かいぎ", "会議", 0.1),
+      triple("せんしゅう", "先週", "の", "かいぎ", "会議", 0.5),
+      // 行動 after two, one of them lowering it, one with another particle,
+      // one rare and one no time noun.
+      triple("きのう", "昨日", "の", "こうどう", "行動", 0.2),
+      triple("きょう", "今日", "の", "こうどう", "行動", -0.2),
+      triple("せんしゅう", "先週", "が", "こうどう", "行動", 0.5),
+      triple("こうしん", "庚申", "の", "こうどう", "行動", 0.5),
+      triple("きのう", "機能", "の", "こうどう", "行動", 0.5),
+      triple("せんしゅう", "先週", "の", "こうどう", "行動", 0.5),
+  };
+  const std::vector<PairWord> followers = TimeNounFollowers(triples, m, 0.0, 3);
+  ASSERT_EQ(1u, followers.size());
+  EXPECT_EQ("会議", followers[0].notation);
+  EXPECT_EQ("名詞", followers[0].wordClass);
+  EXPECT_TRUE(TimeNounFollowers(triples, m, 0.0, 4).empty());
+
+  PairReport report;
+  ApplyPairs({}, &m, &report, {}, followers);
+  const auto key2 = [&](const char* reading, const char16_t* notation) {
+    const std::vector<uint8_t>& cat = Cat(m, reading, notation);
+    return cat.empty() || Walk(cat).wMeisiKey2 == 0 ? -1 : KeyAt(cat, Walk(cat).wMeisiKey2);
+  };
+  const int key = key2("きのう", u"昨日");
+  ASSERT_NE(-1, key);
+  EXPECT_EQ(key, key2("きょう", u"今日"));
+  EXPECT_EQ(key, key2("せんしゅう", u"先週"));
+  EXPECT_EQ(-1, key2("きのう", u"機能"));
+  EXPECT_EQ(-1, key2("こうしん", u"庚申"));
+  const std::vector<uint8_t>& meeting = Cat(m, "かいぎ", u"会議");
+  ASSERT_NE(0, Walk(meeting).wMeisiList2);
+  EXPECT_EQ(0, Walk(meeting).wMeisiList) << "the first noun list is the words' own pairs";
+  EXPECT_EQ((std::vector<std::vector<int>>{{key, 0x60}}),
+            ListAt(meeting, Walk(meeting).wMeisiList2, 3));
+  EXPECT_TRUE(Cat(m, "かいぎ", u"懐疑").empty());
+  EXPECT_EQ(3u, report.timeNouns);
+  EXPECT_EQ(1u, report.timeFollowers);
+  EXPECT_EQ(1u, report.keys);
 }
 
 struct BadRow {

@@ -130,6 +130,9 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("entries marked for the correction", r.pairs.correctionGrade);
     s += Line("keys", r.pairs.keys);
     s += Line("compounds sharing their last part's key", r.pairs.sharedKeys);
+    s += Line("nouns given the pairs of another spelling", r.pairs.spellingMates);
+    s += Line("time nouns sharing their class's key", r.pairs.timeNouns);
+    s += Line("nouns listing the time nouns' key", r.pairs.timeFollowers);
     s += Line("words with co-occurrence data", r.pairs.words);
   }
   if (r.caseFramesMade) {

@@ -1207,7 +1207,8 @@ namespace {
 // name.
 bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* vocabulary,
                  std::vector<SemanticWord>* semantic, std::vector<mkcontext::FieldSource>* fields,
-                 std::vector<mkcontext::SyncSource>* families, BuildReport* report,
+                 std::vector<mkcontext::SyncSource>* families,
+                 std::vector<SpellingFamily>* nounSpellings, BuildReport* report,
                  std::string* error) {
   if (!options.kkcModelDir.empty()) {
     bool ok = ReadKkcUnigrams(
@@ -1250,6 +1251,15 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
             if (mkcontext::FieldSourceOf(e, &field)) fields->push_back(std::move(field));
             mkcontext::SyncSource family;
             if (mkcontext::SyncSourceOf(e, &family)) families->push_back(std::move(family));
+            // A common noun's spellings, for its pairs (ApplyPairs keeps
+            // those written with a kanji); names are left out (a surname
+            // and a place of one spelling are not one word).
+            static const std::set<std::string> kNames = {"人名", "地名", "組織名", "固有名詞"};
+            if (e.pos == "名詞" && e.spellings.size() >= 2 && kNames.count(e.subPos) == 0) {
+              SpellingFamily spellings{e.reading, {}};
+              for (const jumandic::Spelling& sp : e.spellings) spellings.spellings.push_back(sp.text);
+              nounSpellings->push_back(std::move(spellings));
+            }
           },
           error);
       if (!ok) return false;
@@ -1296,8 +1306,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   BuildReport sources;
   out->fields.clear();
   out->families.clear();
-  if (!ReadSources(options, &usage, &vocabulary, &semantic, &out->fields, &out->families, &sources,
-                   error)) {
+  std::vector<SpellingFamily> nounSpellings;
+  if (!ReadSources(options, &usage, &vocabulary, &semantic, &out->fields, &out->families,
+                   &nounSpellings, &sources, error)) {
     return false;
   }
   if (!options.supplementDir.empty()) {
@@ -1433,6 +1444,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->pairsRead = true;
   }
   std::vector<KkcTriple> kkcTriples, everyTriple;
+  std::vector<PairWord> timeFollowers;
   if (options.kkcPairs && !options.kkcModelDir.empty()) {
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
@@ -1491,6 +1503,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     decadeLower(&adjectivalPairs);
     report->kkcPairs += adjectivalPairs.size();
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
+    if (options.kkcModifierPairs && options.timeNounKey && report->semanticRead) {
+      timeFollowers = TimeNounFollowers(modifiers, out->main, options.kkcModifierMinLift,
+                                        options.timeNounMin);
+    }
     if (options.kkcAdverbPairs && model) {
       // Last, and ranked a decade lower: an adverb's list is its own, but
       // a word that is also a noun shares it with the noun's pairs, which
@@ -1508,7 +1524,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                  [minLift](const KkcTriple& t) { return t.lift >= minLift; });
     everyTriple = std::move(triples);
   }
-  if (report->pairsRead) ApplyPairs(pairs, &out->main, &report->pairs);
+  if (report->pairsRead)
+    ApplyPairs(pairs, &out->main, &report->pairs,
+               options.pairSpellings ? nounSpellings : std::vector<SpellingFamily>(),
+               timeFollowers);
   if (options.classLists && !everyTriple.empty() && report->semanticRead) {
     ApplyClassLists(everyTriple, ClassListOptions(), &out->main, &report->classLists);
     report->classListsMade = true;

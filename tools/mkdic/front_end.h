@@ -223,6 +223,12 @@ struct FrontEndOptions {
   // predicate's stem at least 10^kkcAdverbMinLift times as likely.
   bool kkcAdverbPairs = true;
   double kkcAdverbMinLift = 0.5;
+  // With kkcPairs, kkcModifierPairs and the semantic codes, the time
+  // nouns' shared key in the nouns they modify as a class
+  // (TimeNounFollowers: 秋 の 空), where at least timeNounMin time nouns
+  // lift the noun after の.
+  bool timeNounKey = true;
+  size_t timeNounMin = 2;
   // Lower the common nouns that a predicate's plain form reads and that
   // are used a tenth as often or less (LowerPredicateSwallowers), and the
   // nouns and names that its negative form reads
@@ -237,6 +243,9 @@ struct FrontEndOptions {
   // and the semantic codes; ApplyClassLists): they mend everyday
   // homophones no pair of the model names (友達に会いました).
   bool classLists = true;
+  // With the pairs and jumanDir, a pair of one spelling of a common noun
+  // counts for its other spellings (ApplyPairs' families).
+  bool pairSpellings = true;
   std::string supplementDir;        // a lexicon supplement (lexicon_supplement.h)
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as

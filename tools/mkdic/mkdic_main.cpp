@@ -151,6 +151,12 @@ void Usage() {
                "                 with N nouns that carry semantic codes (default 10)\n"
                "  --no-class-lists  no class lists of the predicates (the notation the\n"
                "                 nouns of a semantic code choose after a case particle)\n"
+               "  --no-time-noun-key  no shared key of the time nouns in the nouns they\n"
+               "                 modify through の\n"
+               "  --time-nouns N  a noun lists the time nouns' key when N of them lift it\n"
+               "                 after の (default 2)\n"
+               "  --no-pair-spellings  a pair counts only for the spelling of a noun it\n"
+               "                 names, not for juman-dic's other spellings of the word\n"
                "  --no-counter-codes  no counter codes from libkkc-data's trigrams of a\n"
                "                 counter, の and a noun\n"
                "  --counter-margin M  a noun takes a counter kanji's code when the kanji\n"
@@ -315,6 +321,12 @@ int main(int argc, char** argv) {
       options.caseFrames = false;
     } else if (arg == "--no-class-lists") {
       options.classLists = false;
+    } else if (arg == "--no-pair-spellings") {
+      options.pairSpellings = false;
+    } else if (arg == "--no-time-noun-key") {
+      options.timeNounKey = false;
+    } else if (arg == "--time-nouns" && i + 1 < argc) {
+      options.timeNounMin = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--case-frame-nouns" && i + 1 < argc) {
       options.caseFrameMinNouns = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--no-counter-codes") {

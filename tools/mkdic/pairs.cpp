@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/usage.h"
 #include "tools/mkdic/utf8.h"
 
@@ -18,6 +20,8 @@ namespace {
 // first block is the top bit).
 constexpr uint16_t kNounKeyBit = 0x8000;        // block 0
 constexpr uint16_t kNounListBit = 0x4000;       // block 1
+constexpr uint16_t kNounKey2Bit = 0x2000;       // block 2
+constexpr uint16_t kNounList2Bit = 0x1000;      // block 3
 constexpr uint16_t kPredicateKeyBit = 0x0080;   // block 8
 constexpr uint16_t kPredicateListBit = 0x0040;  // block 9
 
@@ -64,6 +68,10 @@ struct WordData {
   int predicateKey = -1;
   std::map<uint16_t, Entry> nounList;
   std::map<uint16_t, Entry> predicateList;
+  // The second noun key and list: the time nouns' shared key, and its
+  // entry in the nouns they modify.
+  int nounKey2 = -1;
+  std::vector<Entry> nounList2;
 };
 
 // The dictionary's words by the corpus's (class, reading, notation).
@@ -184,6 +192,8 @@ std::vector<uint8_t> Encode(const WordData& d, PairReport* report) {
   uint16_t flags = 0;
   if (d.nounKey >= 0) flags |= kNounKeyBit;
   if (!nouns.empty()) flags |= kNounListBit;
+  if (d.nounKey2 >= 0) flags |= kNounKey2Bit;
+  if (!d.nounList2.empty()) flags |= kNounList2Bit;
   if (d.predicateKey >= 0) flags |= kPredicateKeyBit;
   if (!predicates.empty()) flags |= kPredicateListBit;
   std::vector<uint8_t> out;
@@ -191,6 +201,8 @@ std::vector<uint8_t> Encode(const WordData& d, PairReport* report) {
   PutKey(&out, flags);
   if (d.nounKey >= 0) PutKey(&out, d.nounKey);
   if (!nouns.empty()) PutList(&out, nouns, 1);
+  if (d.nounKey2 >= 0) PutKey(&out, d.nounKey2);
+  if (!d.nounList2.empty()) PutList(&out, d.nounList2, 1);
   if (d.predicateKey >= 0) PutKey(&out, d.predicateKey);
   if (!predicates.empty()) PutList(&out, predicates, 3);
   return out;
@@ -258,6 +270,67 @@ void ShareTailKeys(const DicModel& model, std::map<WordRef, WordData>* data,
       }
     }
   }
+}
+
+// Whether one of the word's classes is the corpus's noun.
+bool IsNoun(const DicModel& model, const DicWord& word) {
+  return std::any_of(word.sources.begin(), word.sources.end(), [&](uint16_t source) {
+    return source < model.tags.size() && CorpusClassOfTag(model.tags[source]) == "名詞";
+  });
+}
+
+// The nouns of the dictionary that are spellings of one word, by the
+// families: each word that has mates maps to all of its group, itself
+// included, in the record's order. Only spellings written with a kanji
+// join: a kana spelling stands for every homophone of its reading (こと
+// for 事, 琴 and 古都), and the selection meets its row before those of the
+// dictionary's words, so that the kanji spelling's pairs would make it the
+// kana one.
+std::map<WordRef, std::vector<WordRef>> SpellingGroups(const DicModel& model,
+                                                       const std::vector<SpellingFamily>& families) {
+  std::map<WordRef, std::vector<WordRef>> groups;
+  if (families.empty()) return groups;
+  std::unordered_map<std::string, size_t> recordOf;
+  for (size_t r = 0; r < model.records.size(); ++r) recordOf.emplace(model.records[r].reading, r);
+  std::map<WordRef, WordRef> parent;
+  const std::function<WordRef(const WordRef&)> root = [&](const WordRef& x) {
+    auto it = parent.find(x);
+    if (it == parent.end()) return x;
+    const WordRef top = root(it->second);
+    it->second = top;
+    return top;
+  };
+  const auto join = [&](const WordRef& a, const WordRef& b) {
+    const WordRef x = root(a), y = root(b);
+    if (x < y) parent[y] = x;
+    else if (y < x) parent[x] = y;
+  };
+  for (const SpellingFamily& family : families) {
+    const std::string code = ReadingCodeOf(family.reading);
+    const auto record = code.empty() ? recordOf.end() : recordOf.find(code);
+    if (record == recordOf.end()) continue;
+    const DicRecord& words = model.records[record->second];
+    std::vector<WordRef> written;
+    for (const std::string& spelling : family.spellings) {
+      std::u16string notation;
+      if (!Utf8ToUtf16(spelling, &notation) ||
+          std::none_of(notation.begin(), notation.end(), IsKanji))
+        continue;
+      for (size_t w = 0; w < words.words.size(); ++w) {
+        if (words.words[w].notation == notation && IsNoun(model, words.words[w]))
+          written.push_back({record->second, w});
+      }
+    }
+    for (size_t i = 1; i < written.size(); ++i) join(written[0], written[i]);
+  }
+  std::map<WordRef, std::vector<WordRef>> members;
+  for (const auto& kv : parent) members[root(kv.first)].push_back(kv.first);
+  for (auto& [top, list] : members) {
+    list.push_back(top);
+    std::sort(list.begin(), list.end());
+    for (const WordRef& m : list) groups[m] = list;
+  }
+  return groups;
 }
 
 }  // namespace
@@ -693,6 +766,56 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
   return best.Take();
 }
 
+namespace {
+
+// A noun whose semantic codes hold the category 時間 and that general
+// prose uses at least a tenth as often as the most used noun of its
+// reading: a rare time noun (庚申 beside 更新, 巳 beside 身) is no evidence
+// against its homophones.
+bool IsCommonTimeNoun(const DicModel& model, const DicRecord& record, size_t w) {
+  static const uint16_t time = CategoryCode("時間");
+  const DicWord& word = record.words[w];
+  if (!IsNoun(model, word) || std::find(word.imi.begin(), word.imi.end(), time) == word.imi.end())
+    return false;
+  double most = 0;
+  for (const DicWord& other : record.words) {
+    if (IsNoun(model, other)) most = std::max(most, other.modelUsage);
+  }
+  return word.modelUsage > 0 && word.modelUsage * 10 >= most;
+}
+
+}  // namespace
+
+std::vector<PairWord> TimeNounFollowers(const std::vector<KkcTriple>& triples,
+                                        const DicModel& dic, double minLift,
+                                        size_t minTimeNouns) {
+  std::set<std::string> timeNouns, nouns;  // reading code \t notation
+  for (const DicRecord& record : dic.records) {
+    for (size_t w = 0; w < record.words.size(); ++w) {
+      if (!IsNoun(dic, record.words[w])) continue;
+      const std::string key = record.reading + '\t' + Utf16ToUtf8(record.words[w].notation);
+      nouns.insert(key);
+      if (IsCommonTimeNoun(dic, record, w)) timeNouns.insert(key);
+    }
+  }
+  // second noun -> the time nouns seen before it
+  std::map<std::string, std::set<std::string>> before;
+  std::map<std::string, PairWord> words;
+  for (const KkcTriple& t : triples) {
+    if (t.particle != "の" || t.lift < minLift) continue;
+    const std::string first = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
+    const std::string second = ReadingCodeOf(t.third.reading) + '\t' + t.third.notation;
+    if (timeNouns.count(first) == 0 || nouns.count(second) == 0) continue;
+    before[second].insert(first);
+    words.emplace(second, PairWord{"名詞", t.third.reading, t.third.notation});
+  }
+  std::vector<PairWord> out;
+  for (const auto& [second, firsts] : before) {
+    if (firsts.size() >= minTimeNouns) out.push_back(words.at(second));
+  }
+  return out;
+}
+
 std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, const DicModel& dic,
                                                 double minLift, size_t* bigrams) {
   *bigrams = 0;
@@ -765,34 +888,65 @@ std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, con
   return best.Take();
 }
 
-void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report) {
+void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report,
+                const std::vector<SpellingFamily>& families,
+                const std::vector<PairWord>& timeFollowers) {
   *report = PairReport();
   report->rows = pairs.size();
   WordIndex index(*model);
+  const std::map<WordRef, std::vector<WordRef>> groups = SpellingGroups(*model, families);
   std::map<WordRef, WordData> data;
+  std::set<WordRef> mates;  // words given pairs through another spelling
   int nextKey = 1;
   bool keysLeft = true;
-  // One key per dictionary word that needs one, handed out in table order.
+  // One key per dictionary word that needs one, handed out in table order;
+  // the spellings of one word share the first's.
   auto key = [&](const WordRef& ref, int WordData::*field) {
-    int& k = data[ref].*field;
+    const auto group = groups.find(ref);
+    int& k = data[group == groups.end() ? ref : group->second.front()].*field;
     if (k < 0 && nextKey <= 0xFFFF) {
       k = nextKey++;
       ++report->keys;
     }
     keysLeft = nextKey <= 0xFFFF;
+    if (group != groups.end()) {
+      for (const WordRef& m : group->second) data[m].*field = k;
+    }
     return k;
   };
+  // The words of a pair's side with the other spellings of the nouns
+  // among them.
+  const auto withMates = [&](const PairWord& word, const std::vector<WordRef>& refs) {
+    std::vector<WordRef> out = refs;
+    if (word.wordClass != "名詞") return out;
+    for (const WordRef& ref : refs) {
+      const auto group = groups.find(ref);
+      if (group == groups.end()) continue;
+      for (const WordRef& m : group->second) {
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const WordRef& o) { return !(o < m) && !(m < o); })) {
+          out.push_back(m);
+          mates.insert(m);
+        }
+      }
+    }
+    return out;
+  };
   for (const CorpusPair& p : pairs) {
-    const std::vector<WordRef>* a = index.Find(p.first);
-    const std::vector<WordRef>* b = index.Find(p.second);
-    if (a == nullptr || b == nullptr) {
+    const std::vector<WordRef>* foundA = index.Find(p.first);
+    const std::vector<WordRef>* foundB = index.Find(p.second);
+    if (foundA == nullptr || foundB == nullptr) {
       ++report->unknownWord;
       continue;
     }
-    if (!index.HasHomophone(*a) && !index.HasHomophone(*b)) {
+    if (!index.HasHomophone(*foundA) && !index.HasHomophone(*foundB)) {
       ++report->noHomophone;
       continue;
     }
+    const std::vector<WordRef> sideA = withMates(p.first, *foundA);
+    const std::vector<WordRef> sideB = withMates(p.second, *foundB);
+    const std::vector<WordRef>* a = &sideA;
+    const std::vector<WordRef>* b = &sideB;
     if (!keysLeft) continue;
     ++report->stored;
     // The word that holds the list and the word whose key goes into it:
@@ -819,13 +973,41 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     } else {
       cond[1] = kAttributive;
     }
+    std::set<int> values;  // the spellings of one word share a key: its entry goes in once
     for (const WordRef& k : keyed) {
       const int value = key(k, nouns ? &WordData::nounKey : &WordData::predicateKey);
-      if (value < 0) continue;
+      if (value < 0 || !values.insert(value).second) continue;
       for (const WordRef& h : holders) {
         WordData& d = data[h];
         AddEntry(nouns ? &d.nounList : &d.predicateList, static_cast<uint16_t>(value), cond,
                  p.count, p.frequency > 0 ? p.frequency : static_cast<double>(p.count), nouns);
+      }
+    }
+  }
+  report->spellingMates = mates.size();
+  if (!timeFollowers.empty() && nextKey <= 0xFFFF) {
+    const int timeKey = nextKey++;
+    ++report->keys;
+    for (size_t r = 0; r < model->records.size(); ++r) {
+      const DicRecord& record = model->records[r];
+      for (size_t w = 0; w < record.words.size(); ++w) {
+        if (!IsCommonTimeNoun(*model, record, w)) continue;
+        data[{r, w}].nounKey2 = timeKey;
+        ++report->timeNouns;
+      }
+    }
+    for (const PairWord& follower : timeFollowers) {
+      const std::vector<WordRef>* refs = index.Find(follower);
+      if (refs == nullptr) continue;
+      for (const WordRef& ref : *refs) {
+        Entry e;
+        e.key = static_cast<uint16_t>(timeKey);
+        e.cond[0] = kNounNoCondition;
+        std::vector<Entry>& list = data[ref].nounList2;
+        if (list.empty()) {
+          list.push_back(e);
+          ++report->timeFollowers;
+        }
       }
     }
   }

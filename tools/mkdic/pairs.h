@@ -89,6 +89,9 @@ struct PairReport {
   size_t correctionGrade = 0;  // predicate list entries marked for the correction
   size_t keys = 0;         // keys handed out
   size_t sharedKeys = 0;   // compounds given the key of their last part
+  size_t spellingMates = 0;  // nouns given the pairs of another spelling of their word
+  size_t timeNouns = 0;      // nouns given the time nouns' shared key
+  size_t timeFollowers = 0;  // nouns listing it
   size_t words = 0;        // words with co-occurrence data
 };
 
@@ -153,8 +156,42 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
 std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, const DicModel& dic,
                                                 double minLift, size_t* bigrams);
 
+// The spellings of one noun as a lexicon writes them (子供, 子ども, こども),
+// the reading in hiragana.
+struct SpellingFamily {
+  std::string reading;
+  std::vector<std::string> spellings;  // UTF-8
+};
+
 // Gives the model's words their stored co-occurrence parts (DicWord::cat).
-void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report);
+// A pair names one spelling of a noun, but it is evidence for the word,
+// whichever way the text writes it: the nouns that `families` give as
+// spellings of one word, under one reading, share one key and the same
+// lists, so that the reading's usage order chooses among them as it does
+// without the pair (子ども 遊ぶ holds for 子供 too). Only the spellings
+// written with a kanji share: a kana one stands for every homophone of its
+// reading (こと for 事, 琴 and 古都), and the selection meets the kana row
+// first, so that sharing would turn the pairs' words into kana.
+//
+// `timeFollowers` are the nouns that time nouns modify through の (秋 の
+// 空, 春 の 空): the common nouns whose semantic codes hold the category
+// 時間 share one second noun key (block 2), and each follower lists it in
+// its second noun list (block 3), joined by の, so that a time noun is
+// chosen before it where no homophone has a pair of its own with it (あき
+// の 空 as 秋, not 空き).
+void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report,
+                const std::vector<SpellingFamily>& families = {},
+                const std::vector<PairWord>& timeFollowers = {});
+
+// The nouns of the dictionary that at least `minTimeNouns` distinct time
+// nouns (nouns whose semantic codes hold the category 時間) of the model's
+// trigrams of a noun, の and a noun (`triples` may hold others, which are
+// skipped) make likelier after の, by a lift of `minLift` or more: the
+// nouns a time noun modifies as a class (空 after 秋 and 春), whichever
+// time noun stands before it.
+std::vector<PairWord> TimeNounFollowers(const std::vector<KkcTriple>& triples,
+                                        const DicModel& dic, double minLift,
+                                        size_t minTimeNouns);
 
 }  // namespace mkdic
 
