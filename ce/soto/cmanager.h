@@ -1743,6 +1743,7 @@ class CManager : private cmanager::SessionData {
   static DWORD SepaThreadMain(void* arg);
   DWORD SepaThreadMainInClass();
   void WakeupSepaThread();
+  void RunSepaStepHere();
   void EndSepaThread();
   void WaitSepaThread();
   void StopSepaThread();

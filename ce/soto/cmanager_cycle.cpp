@@ -31,7 +31,10 @@ short CManager::quib_int(unsigned short code, QUIBCEPACKET* packet) {
   WaitSepaThread();
   MajorPreProc(code);
   if (MajorCtrlProc(code, packet)) MajorIntProc(code, packet);
-  return MajorAfterProc(code, packet);
+  const short result = MajorAfterProc(code, packet);
+  // The answer is made: a step this request kept for its own thread runs.
+  RunSepaStepHere();
+  return result;
 }
 
 void CManager::MajorPreProc(unsigned short code) {

@@ -637,6 +637,9 @@ struct AnalysisThread {
   // The pending step was asked for by a request that followed a pause, so
   // its code is as cold as the request's was.
   std::atomic<bool> m_sepaWarm{false};
+  // The pending step is the request thread's to run: its request followed
+  // a pause and left the thread asleep (WakeupSepaThread).
+  std::atomic<bool> m_sepaHere{false};
   DWORD m_sepaWaitMs = kWaitMs;       // how long the session waits for the thread
   // The segmentation step the conversion loop runs: empty runs the
   // analyser's; tests put a scripted segmentation here.

@@ -83,6 +83,15 @@ DWORD CManager::SepaThreadMainInClass() {
 void CManager::WakeupSepaThread() {
   m_sepaWarm = RequestFollowsPause();
   m_sepaPending = 1;
+  // After a pause the thread has slept long: waking it costs more
+  // processor time than a key's step, and the step would then run on
+  // another processor, cold to the lines the request has just brought in.
+  // Such a request runs the step itself once its answer is made, or when
+  // anything waits for the step before that.
+  if (m_sepaWarm) {
+    m_sepaHere = true;
+    return;
+  }
   QbSetEvent(m_hSepaWakeEvent);
   if (m_hSepaThread != nullptr) return;
   m_hSepaThread = QbCreateThread(&CManager::SepaThreadMain, this);
@@ -96,6 +105,26 @@ void CManager::WakeupSepaThread() {
   SepamainBackGroundCall();
 }
 
+void CManager::RunSepaStepHere() {
+  if (!m_sepaHere.exchange(false)) return;
+  // The thread may hold no step now (each request waits for the last one
+  // first), but the step runs under the mutex as the thread's do.
+  const bool locked = m_hSepaThread != nullptr;
+  if (locked && QbWaitForMutex(m_hSepaMutex, m_sepaWaitMs) != WAIT_OBJECT_0) {
+    EndSepaThread();
+    return;
+  }
+  if (m_sepaPending.exchange(0) != 0) {
+    WarmCodeIf(WarmPath::kAnalysis, m_sepaWarm.load());
+    try {
+      SepamainBackGroundCall();
+    } catch (...) {
+      // As on the thread: a failed step fails no request.
+    }
+  }
+  if (locked) QbReleaseMutex(m_hSepaMutex);
+}
+
 void CManager::EndSepaThread() {
   // Asks the thread to end once its step is over and waits until it has.
   QbTerminateThread(m_hSepaThread);
@@ -104,6 +133,7 @@ void CManager::EndSepaThread() {
 }
 
 void CManager::WaitSepaThread() {
+  RunSepaStepHere();
   if (m_hSepaThread == nullptr) return;
   const DWORD ms = m_sepaWaitMs;
   if (QbWaitForMutex(m_hSepaMutex, ms) != WAIT_OBJECT_0) {

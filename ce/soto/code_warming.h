@@ -26,8 +26,8 @@ enum class WarmPath {
   kRequest = 0,     // every request, from its entry
   kConversion = 1,  // a conversion, beyond what every request runs
   kCommit = 2,      // a commit, beyond what every request runs
-  kAnalysis = 3,    // the analysis step a typed key starts on the session's
-                    // thread, beyond what every request runs
+  kAnalysis = 3,    // the analysis step a typed key starts, beyond what
+                    // every request runs
 };
 constexpr int kWarmPathCount = 4;
 
@@ -67,9 +67,9 @@ bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* ou
 // after).
 size_t WarmCode(WarmPath path);
 
-// Whether the request running on this thread follows a pause, for work it
-// hands to another thread: the analysis step after a typed key runs there
-// when the request has returned, as cold as the request was.
+// Whether the request running on this thread follows a pause: the session
+// then runs the analysis step a typed key starts at the request's end
+// instead of waking its thread, and warms the step's code first.
 bool RequestFollowsPause();
 
 // Loads the code lines of `path` when `warm`, on any thread, and answers

@@ -10,9 +10,11 @@ writes to --out the code lines of LIB that the requests run: those that
 every kind of request runs from its entry (r), and beyond those the lines
 of conversions (v) and of commits (c), each line that at least --share of
 the requests of its kind ran. A second run profiles the analysis steps
-that typed keys start on the session's thread (a), one profile per step:
+that typed keys start (a), one profile per step: on the session's thread
 a step begins while its request still runs, and callgrind's collection is
 one switch for all threads, so the two cannot be told apart in one run.
+(A key after a pause runs its step at its own end, so the requests'
+lines take in most of the steps'.)
 Further --library/--out pairs write the lines of other libraries the
 requests run (the dictionary engine's, the C library's) beside them, the
 kinds still told by the first library's functions. The list begins with LIB's build id, so that the library never warms

@@ -1,11 +1,16 @@
 // The background analysis thread: wake-ups and waits, a step that outlasts
 // the wait, steps and requests that never overlap, closing a session while
-// a step runs, and a process that cannot make threads.
+// a step runs, a process that cannot make threads, and the step of a key
+// after a pause, which its own request runs.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "ce/soto/code_warming.h"
 #include "edit_session.h"
 #include "platform/mv_osdepend.h"
 
@@ -163,6 +168,55 @@ TEST_F(SepaThreadTest, WithoutThreadsEveryStepRunsInPlace) {
   // The probe finds that threads can be made: the setting stays.
   Peer::CheckCreateThread(session_);
   EXPECT_EQ(1u, Data(session_).m_useThreadMode);
+}
+
+// Longer than the pause after which a request counts as following one.
+void Pause() { std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs)); }
+
+TEST_F(SepaThreadTest, AKeyAfterAPauseRunsItsStepBeforeItReturns) {
+  std::thread::id ranOn;
+  Data(session_).m_segmentStep = [&] {
+    ++steps_;
+    ranOn = std::this_thread::get_id();
+    return short{0};
+  };
+  Type("kanji");
+  Peer::WaitSepaThread(session_);
+  const int before = steps_.load();
+  ASSERT_GT(before, 0) << "typed kana start steps";
+  Pause();
+  Key('a');
+  EXPECT_EQ(before + 1, steps_.load()) << "the step is over when the request returns";
+  EXPECT_EQ(std::this_thread::get_id(), ranOn) << "it ran on the request's thread";
+
+  // A step that fails fails no request, as on the analysis thread.
+  Data(session_).m_segmentStep = []() -> short { throw std::runtime_error("step"); };
+  Pause();
+  Key('i');  // the fixture expects the request to succeed
+}
+
+// Within a request after a pause the thread is neither made nor woken: the
+// step waits for the request's end, or for the first reader before it.
+TEST_F(SepaThreadTest, AReaderWithinARequestAfterAPauseRunsItsStepFirst) {
+  std::thread::id ranOn;
+  Data(session_).m_segmentStep = [&] {
+    ++steps_;
+    ranOn = std::this_thread::get_id();
+    return short{0};
+  };
+  BeginRequestWarming();
+  EndRequestWarming();
+  Pause();
+  BeginRequestWarming();
+  Peer::WakeupSepaThread(session_);
+  EXPECT_EQ(0, steps_.load()) << "nothing runs while the request goes on";
+  EXPECT_EQ(nullptr, Thread());
+  Peer::WaitSepaThread(session_);
+  EXPECT_EQ(1, steps_.load());
+  EXPECT_EQ(std::this_thread::get_id(), ranOn);
+  Peer::WaitSepaThread(session_);
+  EXPECT_EQ(1, steps_.load()) << "the step runs once";
+  EndRequestWarming();
 }
 
 }  // namespace

@@ -137,9 +137,8 @@ TEST(CodeWarming, WithoutAListNothingIsWarmed) {
   EndRequestWarming();
 }
 
-// The analysis step a key starts runs on the session's thread once the
-// request has returned: it can only learn from the request, on the
-// request's thread, whether a pause came before it.
+// Whether a pause came before a request is the request's own: another
+// thread (the session's analysis thread) runs no request.
 TEST(CodeWarming, ARequestTellsWhetherItFollowsAPauseOnItsOwnThreadOnly) {
   BeginRequestWarming();
   EndRequestWarming();
