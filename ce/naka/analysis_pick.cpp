@@ -92,6 +92,18 @@ bool Begins(const unsigned char* t, int n, Codes codes) {
 
 constexpr auto kAfterWord = ancprice::Opening::kAfterWord;
 
+// Whether y[0, end) ends with a kana of the u row (う く ぐ す つ ぬ ぶ む
+// る): a verb's conclusive form, which no other form of a verb ends with, or
+// an adjective's continuative (高く).
+bool EndsInURow(const unsigned char* y, int end) {
+  if (end < 1) return false;
+  const bool voiced = y[end - 1] == kDakuten;
+  if (voiced && end < 2) return false;
+  const unsigned char c = y[end - 1 - (voiced ? 1 : 0)];
+  if (voiced) return c == kKu || c == kHu;
+  return c == kU || c == kKu || c == kSu || c == kTu || c == kNu || c == kMu || c == kRu;
+}
+
 // The seed row keeps the connection class of its run's first word: a run
 // that nouns take has the noun bit there.
 constexpr BYTE kNounConnection = 0x20;
@@ -618,6 +630,20 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
                         (HinsiView(m_byAnsHit).NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
                         first.byFuzoCnt > 0 && PlainWord(first) &&
                         first.realln - first.byStemEnd >= 2 && Begins(ending, 2, {kTa, kDakuten});
+  // A bare noun that ends the reading (幾, 松, 多角) against a predicate's
+  // form of the same stretch that ends in the u row (行く, 待つ, 高く):
+  // nothing follows in which the noun could go on as a compound's part,
+  // and the form ends a piece as often as the noun does, so the predicate
+  // needs only to be as likely by its cost byte. Mid-reading the noun
+  // keeps the decade (春|休み), and so does a noun after a kana of the u
+  // row, which most likely ends an attributive form that asks for a noun
+  // (熟成させる|樽).
+  const bool bareNounAtEnd =
+      (firstWord.NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
+      (HinsiView(m_byAnsHit).NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
+      PlainWord(first) && first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
+      m_pYomi != nullptr && ParaPos() + first.realln == m_nYomiLen &&
+      !EndsInURow(m_pYomi, ParaPos());
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -679,8 +705,10 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       const bool suruVerb = adverbialNoun && bestRow == r && o != r &&
                             row.byGobiEnd > row.byStemEnd &&
                             (hit.VerbClass() & hinbit::kSahenVerb);
-      const bool verbForm = nounRead && bestRow == r && o != r && hit.VerbClass() != 0 &&
-                            row.byGobiEnd > row.byStemEnd;
+      const bool verbForm =
+          bestRow == r && o != r && hit.VerbClass() != 0 && row.byGobiEnd > row.byStemEnd &&
+          (nounRead || (bareNounAtEnd && row.byGobiEnd == row.realln && row.byFuzoCnt == 0 &&
+                        EndsInURow(m_pYomi + ParaPos(), row.realln)));
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           (suruVerb   ? cost < bestCost + kMargin
            : verbForm ? cost <= bestCost

@@ -277,7 +277,9 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // reads the same syllables (移行する, not 以降する; 仕事して, not 死後 +
 // として), and a verb's past or volitional is not a noun with the copula
 // (死んだ, not 真だ; 呼び出そう, not 予備だそう), nor is a one-row verb
-// 来 + える (消える, 消えた). The small dictionary holds the rarer words too.
+// 来 + える (消える, 消えた), and a verb's conclusive form that ends the
+// reading is not a bare noun of the same syllables (行く, not the numeral
+// 幾). The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -308,6 +310,7 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"きえる", "消える"},
       {"きえた", "消えた"},
       {"きます", "来ます"},
+      {"いく", "行く"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
