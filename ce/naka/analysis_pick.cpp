@@ -92,6 +92,26 @@ bool Begins(const unsigned char* t, int n, Codes codes) {
 
 constexpr auto kAfterWord = ancprice::Opening::kAfterWord;
 
+// Whether the n codes at y begin a form of 行く or 来る (いく, いき, いっ,
+// いか, いこ, いけ; くる, くれ, きま, きた, きて, こな, こよ, こい): the verbs
+// of motion that a continuative and に of purpose go before.
+bool MotionVerbFollows(const unsigned char* y, int n) {
+  if (n < 2 || IsVoicingMark(y[1]) || (n > 2 && IsVoicingMark(y[2]))) return false;
+  const unsigned char b = y[1];
+  switch (y[0]) {
+    case kI:
+      return b == kKu || b == kKi || b == kSmallTu || b == kKa || b == kKo || b == kKe;
+    case kKu:
+      return b == kRu || b == kRe;
+    case kKi:
+      return b == kMa || b == kTa || b == kTe;
+    case kKo:
+      return b == kNa || b == kYo || b == kI;
+    default:
+      return false;
+  }
+}
+
 // Whether y[0, end) ends with a kana of the u row (う く ぐ す つ ぬ ぶ む
 // る): a verb's conclusive form, which no other form of a verb ends with, or
 // an adjective's continuative (高く).
@@ -542,6 +562,17 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     return ancprice::Price(y, std::max(k.byStemEnd, k.byGobiEnd), k.realln, kAfterWord);
   };
   const int longer = cost + ancillary(row);
+  // A verb's continuative and に before a form of 行く or 来る is the
+  // purpose (見に|行く, 買いに|来た): the verb of motion asks for that に,
+  // where a bare noun of the same syllables (ミニ) would stand before it
+  // with no particle at all. There the verb is not charged for its に and
+  // wins where its cost byte is no higher than the noun's.
+  // Only a noun: an adverb needs no particle (大いに|期待).
+  const CHinsiConstView rowWord(m_byAnsHit);
+  const bool bareBeforeMotion =
+      (rowWord.NounClass() & hinbit::kNoun) && !(rowWord.OtherClass() & hinbit::kAdverb) &&
+      PlainWord(row) && row.byFuzoCnt == 0 && row.realln == row.byStemEnd &&
+      MotionVerbFollows(y + row.realln, m_nYomiLen - ParaPos() - row.realln);
   // The rows of a カ変 verb go ahead of longer stems (its stem is one
   // kana), so the row picked may be the shorter word: 来 + え + る ahead of
   // 消え + る. There a longer word of the class that reads the stretch
@@ -564,13 +595,27 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     const short s = m_byKohoList[i];
     const KHTBL& shorter = m_pKhTbl[s];
     if (s == r || shorter.realln != row.realln || shorter.byStemEnd >= row.byStemEnd ||
-        shorter.byFuzoCnt == 0 || !BareWord(shorter) || !KakariCheck(shorter.abyHinsi, cls))
+        shorter.byFuzoCnt == 0 || !BareWord(shorter))
       continue;
     m_nKohoCur = s;
-    if (DicCheck(cls) != 1) continue;
-    if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
-        cost + ancillary(shorter) < longer)
-      return s;
+    const bool purposeRow = bareBeforeMotion && shorter.byFuzoCnt == 1 &&
+                            std::max(shorter.byStemEnd, shorter.byGobiEnd) + 1 ==
+                                shorter.realln &&
+                            y[shorter.realln - 1] == kNi;
+    // A continuative and に play the adverbial class, not the noun's.
+    const bool sameClass = KakariCheck(shorter.abyHinsi, cls);
+    short c = cls;
+    if (!sameClass) {
+      if (!purposeRow) continue;
+      for (c = 0; c <= kPlainClassMax && !KakariCheck(shorter.abyHinsi, c); ++c) {
+      }
+      if (c > kPlainClassMax) continue;
+    }
+    if (DicCheck(c) != 1) continue;
+    const bool purpose = purposeRow && HinsiView(m_byAnsHit).VerbClass() != 0;
+    if (!sameClass && !purpose) continue;
+    if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) continue;
+    if (purpose ? cost <= longer : cost + ancillary(shorter) < longer) return s;
   }
   m_nKohoCur = r;
   DicCheck(cls);

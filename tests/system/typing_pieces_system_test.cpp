@@ -279,7 +279,9 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // (死んだ, not 真だ; 呼び出そう, not 予備だそう), nor is a one-row verb
 // 来 + える (消える, 消えた), and a verb's conclusive form that ends the
 // reading is not a bare noun of the same syllables (行く, not the numeral
-// 幾). The small dictionary holds the rarer words too.
+// 幾), and a verb's continuative and に of purpose before 行く or 来る is
+// not a bare noun (見に行く, not ミニ行く; ミニ alone stays). The small
+// dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -311,6 +313,9 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"きえた", "消えた"},
       {"きます", "来ます"},
       {"いく", "行く"},
+      {"みにいく", "見に行く"},
+      {"みにきました", "見に来ました"},
+      {"みに", "ミニ"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
