@@ -1111,6 +1111,11 @@ class CAnalysis {
   // a clearly rarer word than a path one code shorter that the prices do
   // not find dearer, the shorter path goes ahead.
   void SepSelRareReach(short route, short* score);
+  // Whether slot s's first clause opens the reading with the ancillary run
+  // of a loose seed that gave way to a word in its route's first pick, or
+  // with a word of no more of the run's codes (が read as the kana word):
+  // the path that keeps the opening particle apart from the word after it.
+  bool OpeningRunPath(short s);
   short SepSelMainEx(short* score, short* marks, short* fallback);
   // Of three values, how many equal their maximum; flags[0..2] mark them.
   short CompareLength(const short* values, int* flags);

@@ -239,7 +239,13 @@ void CAnalysis::CatSelSet(short final) {
   for (short p = 1; p < kSlotCount; ++p) {
     if (prio[p] > prio[w]) w = p;
   }
-  if (prio[w] >= 16 && w != m_nSelSlot[0]) {
+  // A relation between two words read across a reading's opening particle
+  // moves no cut where the selection kept the particle apart: the pair is
+  // evidence for the words, not that the reading begins with one.
+  const short chosen = m_nSelSlot[0];
+  const bool acrossOpening = SlotOkIndex(w) && OpeningRunPath(chosen) && !OpeningRunPath(w) &&
+                             GetYomiPos(ANS_B, w) == 0;
+  if (prio[w] >= 16 && w != chosen && !acrossOpening) {
     const short o = m_nSelSlot[0];
     m_nSelSlot[0] = w;
     m_nSelRouteBest[w / kRouteSlots] = w;

@@ -517,6 +517,8 @@ void CAnalysis::sepainit(short kind, unsigned char dep, unsigned char cls) {
       m_nSepFirst = 1;
       m_nDicChk = 0;
       m_nLastSepKind = -1;
+      // A run that gave way in the reading before says nothing of this one.
+      for (KHTBL& run : m_aLooseRun) run = KHTBL{};
       break;
     case 1:
       m_aAnsB[r0].byKakari = dep;

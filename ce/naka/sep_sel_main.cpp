@@ -307,6 +307,11 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
   for (short i = 1; i < count; ++i) {
     if (prices[i] < prices[cheapest]) cheapest = i;
   }
+  // The word that reads across a reading's opening particle already won
+  // the pick with a margin of its own (a reading may well begin with its
+  // first word); where the path that keeps the particle apart is still
+  // the cheaper, no second margin holds it back.
+  const int margin = OpeningRunPath(slots[cheapest]) ? 0 : kPathPriceMargin;
   // Two slots may hold one path (the same cut at the same price, as the
   // alternative picks of は|デフォルト do): a copy of the cheapest path is
   // no rival that keeps it from going ahead.
@@ -318,10 +323,17 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
   bool rival = false;
   for (short i = 0; i < count; ++i) {
     if (i == cheapest || copy(i)) continue;
-    if (prices[cheapest] + kPathPriceMargin >= prices[i]) return;
+    if (prices[cheapest] + margin >= prices[i]) return;
     rival = true;
   }
   if (rival) score[slots[cheapest]] = static_cast<short>(top + 1);
+}
+
+bool CAnalysis::OpeningRunPath(short s) {
+  if (!SlotOkIndex(s)) return false;
+  const int run = m_aLooseRun[FirstOf(static_cast<short>(s / kRouteSlots))].realln;
+  const short len = GetYomiLen(ANS_B, s);
+  return run > 0 && GetYomiPos(ANS_B, s) == 0 && len > 0 && len <= run;
 }
 
 void CAnalysis::SepSelRareReach(short route, short* score) {

@@ -366,6 +366,24 @@ TEST_F(TypingPiecesSystemTest, ThePathsPricesDecideBetweenCutsThatReachAsFar) {
   for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
 }
 
+// A reading that opens with a particle, where a word reading across the
+// particle won the first pick: the path that keeps the particle apart goes
+// ahead wherever its prices are the lower (が|訴訟, not 画素|賞: the word
+// won the pick with a margin, so the prices ask for none again), and a
+// co-occurrence relation between two words read across the particle does
+// not take the cut back (が|会議, not 画会|議; が|黄色, not ガキ|いろ).
+TEST_F(TypingPiecesSystemTest, AnOpeningParticleStaysApartWhereItsPathIsCheaper) {
+  const struct {
+    const char* line;
+    const char* clauses;
+  } cases[] = {
+      {"がそしょう", "が|訴訟"},
+      {"がかいぎ", "が|会議"},
+      {"がきいろ", "が|黄色"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
+}
+
 // Right after a symbol or a Latin word typed in the reading, no word takes
 // the particles that follow: they stay in kana and begin the next clause
 // (before, を after 」 or abc became the katakana word ヲ).
