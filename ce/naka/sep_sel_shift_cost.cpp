@@ -35,6 +35,15 @@ short CAnalysis::SepSelShiftCost(short x, short y, short p, short q, short cP, s
   const Clause FP = sep::ClauseOf(*this, x, p), BP = sep::ClauseOf(*this, y, p);
   const Clause FQ = sep::ClauseOf(*this, x, q), BQ = sep::ClauseOf(*this, y, q);
   if (!FP.exists() || !BP.exists() || !FQ.exists() || !BQ.exists()) return 0;
+  // The stage weighs each word's cost alone, and a bare noun before
+  // another noun pays nothing for the particle it goes without: where the
+  // model's prices find the path that keeps a reading's opening particle
+  // apart the likelier, the stage does not take a word read across the
+  // particle over it (画像|線 against が|造船).
+  if (x == ANS_B && OpeningRunPath(p) && !OpeningRunPath(q) && GetYomiPos(ANS_B, q) == 0) {
+    const int priceP = SepSelPathPrice(p, ANS_B), priceQ = SepSelPathPrice(q, ANS_B);
+    if (priceP >= 0 && priceQ >= 0 && priceP < priceQ) return 0;
+  }
   const short next = static_cast<short>(y + 1);
   const bool sameEnd = GetYomiPos(next, p) == GetYomiPos(next, q);
   Clause MP, MQ;

@@ -369,9 +369,11 @@ TEST_F(TypingPiecesSystemTest, ThePathsPricesDecideBetweenCutsThatReachAsFar) {
 // A reading that opens with a particle, where a word reading across the
 // particle won the first pick: the path that keeps the particle apart goes
 // ahead wherever its prices are the lower (が|訴訟, not 画素|賞: the word
-// won the pick with a margin, so the prices ask for none again), and a
+// won the pick with a margin, so the prices ask for none again), a
 // co-occurrence relation between two words read across the particle does
-// not take the cut back (が|会議, not 画会|議; が|黄色, not ガキ|いろ).
+// not take the cut back (が|会議, not 画会|議; が|黄色, not ガキ|いろ), nor
+// does the boundary shift's cost stage, which weighs each word's cost
+// alone (が|造船, not 画像|線).
 TEST_F(TypingPiecesSystemTest, AnOpeningParticleStaysApartWhereItsPathIsCheaper) {
   const struct {
     const char* line;
@@ -380,6 +382,7 @@ TEST_F(TypingPiecesSystemTest, AnOpeningParticleStaysApartWhereItsPathIsCheaper)
       {"がそしょう", "が|訴訟"},
       {"がかいぎ", "が|会議"},
       {"がきいろ", "が|黄色"},
+      {"がぞうせん", "が|造船"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
 }
