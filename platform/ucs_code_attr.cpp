@@ -11,10 +11,22 @@ namespace {
 
 bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
 
+// ASCII letters and digits, the kana and the long-vowel mark: each is one
+// Shift-JIS character outside the vendor rows and comes back as itself.
+bool RoundTripsPlainly(WCHAR c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         (c >= 0x3041 && c <= 0x3093) || (c >= 0x30A1 && c <= 0x30F6) || c == 0x30FC;
+}
+
 }  // namespace
 
 void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
   if (len > kUnityMaxUnits) len = kUnityMaxUnits;
+  // A text of such characters alone gains no bit: the round trip through
+  // the converters (whose first use loads their modules) is left out.
+  int trivial = 0;
+  while (trivial < len && RoundTripsPlainly(s[trivial])) ++trivial;
+  if (trivial == len) return;
   WCHAR plain[kUnityMaxUnits + 1];
   for (int i = 0; i < len; ++i) plain[i] = quibtext::IsSurrogate(s[i]) ? u'?' : s[i];
   plain[len] = 0;

@@ -101,6 +101,32 @@ TEST_F(UcsAttrTest, AttributeWords) {
   }
 }
 
+// Kana, ASCII letters and digits take no code bit without a trip through
+// the converters; every character of the basic plane must have the bits
+// alone that it has beside one that makes the trip (漢).
+TEST_F(UcsAttrTest, ACharacterHasTheSameCodeBitsAloneAsBesideAConvertedOne) {
+  int differ = 0;
+  for (unsigned code = 1; code <= 0xFFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;
+    const WCHAR alone[] = {static_cast<WCHAR>(code), 0};
+    const WCHAR beside[] = {static_cast<WCHAR>(code), u'漢', 0};
+    WORD a = 0;
+    WORD b[2] = {0, 0};
+    GetUCSStringAttrForConvert(1, alone, 1, &a, 0);
+    GetUCSStringAttrForConvert(1, beside, 2, b, 0);
+    if (a != b[0] && ++differ <= 5) {
+      ADD_FAILURE() << std::hex << "U+" << code << ": alone 0x" << a << ", beside 0x" << b[0];
+    }
+  }
+  EXPECT_EQ(0, differ);
+  // A text of those characters alone: still no bit.
+  const std::u16string plain = u"かなカナー09AZaz";
+  std::vector<WORD> attrs(plain.size(), 0);
+  EXPECT_EQ(0, GetUCSStringAttrForConvert(1, plain.c_str(), static_cast<short>(plain.size()),
+                                          attrs.data(), 0));
+  EXPECT_EQ(std::vector<WORD>(plain.size(), 0), attrs);
+}
+
 TEST_F(UcsAttrTest, RegistrationCountsQuotesAsFullWidthSymbols) {
   WORD attrs[3];
   EXPECT_EQ(0x88, GetUCSStringAttrForRegister(0, u"‘※￣", 3, attrs));
