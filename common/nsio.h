@@ -43,6 +43,7 @@ enum NSIO_OP : int {
   NSIO_OP_FCNTL = 22,
   NSIO_OP_TRUNCATE = 24,
   NSIO_OP_PREAD = 25,
+  NSIO_OP_PWRITE = 26,
   NSIO_OP_COUNT = 32,
 };
 
@@ -69,6 +70,7 @@ typedef long (*NSIO_SeekFn)(NSIO_MNG*, int fd, long offset, int origin);
 typedef int (*NSIO_FcntlFn)(NSIO_MNG*, int fd, int cmd, void* arg);
 typedef int (*NSIO_TruncateFn)(NSIO_MNG*, int fd, long length);
 typedef long (*NSIO_PReadFn)(NSIO_MNG*, int fd, void* buf, long count, long offset);
+typedef long (*NSIO_PWriteFn)(NSIO_MNG*, int fd, const void* buf, long count, long offset);
 
 struct NSIO_OPS {
   void* slot[NSIO_OP_COUNT];
@@ -122,6 +124,15 @@ inline long PRead(NSIO_MNG* m, int fd, void* buf, long count, long offset) {
     return Read(m, fd, buf, count);
   }
   return Op<NSIO_PReadFn>(m, NSIO_OP_PREAD)(m, fd, buf, count, offset);
+}
+// Writes at `offset` without using or moving the file position, as PRead
+// reads; a manager without the operation gets the seek and the write.
+inline long PWrite(NSIO_MNG* m, int fd, const void* buf, long count, long offset) {
+  if (m->ops->slot[NSIO_OP_PWRITE] == nullptr) {
+    if (Seek(m, fd, offset, 0) == -1) return -1;
+    return Write(m, fd, buf, count);
+  }
+  return Op<NSIO_PWriteFn>(m, NSIO_OP_PWRITE)(m, fd, buf, count, offset);
 }
 
 // Whether two statuses name the same file, unchanged between them: the same

@@ -113,6 +113,9 @@ int dReadFile(HANDLE handle, void* buffer, DWORD length, NSIO_MNG* mng);
 int dReadFileAt(HANDLE handle, DWORD offset, void* buffer, DWORD length, NSIO_MNG* mng);
 // Writes exactly `length` bytes at the current position.
 int dWriteFile(HANDLE handle, const void* buffer, DWORD length, NSIO_MNG* mng);
+// Writes exactly `length` bytes at `offset`, leaving the position alone
+// (unless the manager lacks a positioned write: then it ends after them).
+int dWriteFileAt(HANDLE handle, DWORD offset, const void* buffer, DWORD length, NSIO_MNG* mng);
 // Moves the position; `newPos` (may be null) receives the new position.
 int dSetFilePointer(HANDLE handle, LONG offset, DWORD origin, DWORD* newPos, NSIO_MNG* mng);
 // Truncates or extends the file to `length` bytes.

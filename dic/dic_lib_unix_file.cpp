@@ -501,6 +501,19 @@ int dWriteFile(HANDLE handle, const void* buffer, DWORD length, NSIO_MNG* mng) {
   return 1;
 }
 
+int dWriteFileAt(HANDLE handle, DWORD offset, const void* buffer, DWORD length, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle) || (buffer == nullptr && length != 0)) return 0;
+  auto* p = static_cast<const BYTE*>(buffer);
+  DWORD done = 0;
+  while (done < length) {
+    long n = nsio::PWrite(mng, FdOf(handle), p + done, static_cast<long>(length - done),
+                          static_cast<long>(offset) + static_cast<long>(done));
+    if (n <= 0) return 0;
+    done += static_cast<DWORD>(n);
+  }
+  return 1;
+}
+
 int dSetFilePointer(HANDLE handle, LONG offset, DWORD origin, DWORD* newPos, NSIO_MNG* mng) {
   if (!dIsValidHandle(handle)) return 0;
   long pos = nsio::Seek(mng, FdOf(handle), offset, static_cast<int>(origin));

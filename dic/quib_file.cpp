@@ -296,7 +296,16 @@ int CQuibFile::Write(const void* buffer, DWORD size) {
   if (size == 0) return 0;
   ForgetKeptReads();
   m_ParkedStat.st_ino = 0;
-  if (!SyncPosition()) return 0;
+  // At a noted place the write goes there in one call, as a read does, and
+  // the place after it stays noted.
+  if (m_bPositionPending && dIsValidHandle(m_hFile)) {
+    if (!dWriteFileAt(m_hFile, m_dwPosition, buffer, size, m_pMng)) {
+      dSetLastError(dConvertErrorCode());
+      return 0;
+    }
+    m_dwPosition += size;
+    return 1;
+  }
   if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;

@@ -4,9 +4,10 @@
 // open mode and the dictionary version, and gives the dictionary classes
 // positioned whole-buffer reads and writes: every on-disk structure pairs a
 // Seek with one Read or Write of the whole structure. The Seek is only
-// noted and the Read after it reads at that place in one call (such pairs
-// run for every block a lookup loads); the handle's position follows only
-// when something else needs it. Every operation goes
+// noted and the Read or Write after it works at that place in one call
+// (such pairs run for every block a lookup loads, and for every piece a
+// store writes); the handle's position follows only when something else
+// needs it. Every operation goes
 // to the engine's OS layer, which keeps one writer or many readers per path
 // in the process and a lock per handle between processes.
 //

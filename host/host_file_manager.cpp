@@ -112,6 +112,32 @@ long WriteFile(NSIO_MNG* m, int fd, const void* buffer, long count) {
   return count;
 }
 
+// As WriteFile, at `offset`: the file position stays where it was.
+long PWriteFile(NSIO_MNG* m, int fd, const void* buffer, long count, long offset) {
+  if (Self(m)->CountWriteAndCheckFailure()) {
+    errno = ENOSPC;
+    return Refused(m, nullptr, fd, true);
+  }
+  if (count < 0 || offset < 0 || (!buffer && count > 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const char* p = static_cast<const char*>(buffer);
+  size_t left = static_cast<size_t>(count);
+  off_t at = static_cast<off_t>(offset);
+  while (left > 0) {
+    ssize_t n = pwrite(fd, p, left, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Refused(m, nullptr, fd, true);
+    }
+    p += n;
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+  return count;
+}
+
 int StatPath(NSIO_MNG*, NSIO_FLAG, const char* path, struct stat* st) {
   if (!path || !st) {
     errno = EFAULT;
@@ -244,6 +270,7 @@ const NSIO_OPS* Operations() {
     Put<NSIO_FcntlFn>(&t, NSIO_OP_FCNTL, ControlFile);
     Put<NSIO_TruncateFn>(&t, NSIO_OP_TRUNCATE, TruncateFile);
     Put<NSIO_PReadFn>(&t, NSIO_OP_PREAD, PReadFile);
+    Put<NSIO_PWriteFn>(&t, NSIO_OP_PWRITE, PWriteFile);
     return t;
   }();
   return &ops;

@@ -195,7 +195,7 @@ TEST_F(QuibFileTest, TheVersionFollowsTheFile) {
 }
 
 // The host's file manager seen through another that counts the seeks, with
-// or without the positioned read.
+// or without the positioned read and write.
 class CountingManager : public NSIO_MNG {
  public:
   CountingManager(NSIO_MNG* inner, bool positioned) : inner_(inner) {
@@ -226,6 +226,12 @@ class CountingManager : public NSIO_MNG {
           return nsio::PRead(In(m), fd, b, n, at);
         })
                    : nullptr;
+    ops_.slot[NSIO_OP_PWRITE] =
+        positioned
+            ? reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, const void* b, long n, long at) {
+                return nsio::PWrite(In(m), fd, b, n, at);
+              })
+            : nullptr;
     ops = &ops_;
   }
 
@@ -255,6 +261,12 @@ TEST_F(QuibFileTest, ReadsGoOnFromTheSeekAndWhatNeedsThePositionFindsItThere) {
     EXPECT_EQ(12, two[0]) << "the second read goes on after the first";
     if (positioned) EXPECT_EQ(0, mng.seeks) << "a seek and its reads take no seek of their own";
     ASSERT_EQ(1, file.Write("AB", 2));
+    ASSERT_EQ(1, file.Read(two, 2));
+    EXPECT_EQ(16, two[0]) << "a read after a write goes on after it";
+    ASSERT_EQ(1, file.Seek(17));
+    ASSERT_EQ(1, file.Write("C", 1));
+    ASSERT_EQ(1, file.Write("D", 1));
+    if (positioned) EXPECT_EQ(0, mng.seeks) << "nor do the writes at the noted place";
 
     // Locking and the version check look at the handle's own position.
     BYTE one = 0;
@@ -283,6 +295,9 @@ TEST_F(QuibFileTest, ReadsGoOnFromTheSeekAndWhatNeedsThePositionFindsItThere) {
     EXPECT_EQ('A', bytes[14]) << "the write landed after the two reads";
     EXPECT_EQ('B', bytes[15]);
     EXPECT_EQ(16, bytes[16]);
+    EXPECT_EQ('C', bytes[17]) << "a write at the place a seek noted";
+    EXPECT_EQ('D', bytes[18]) << "the next write goes on after it";
+    EXPECT_EQ(20, bytes[20]);
     EXPECT_EQ(49, bytes[49]);
     EXPECT_EQ('Z', bytes[50]);
   }

@@ -251,25 +251,38 @@ TEST(HostFileManager, ARefusedLockIsNotedUntilTheFileIsLocked) {
 }
 
 TEST(HostFileManager, FaultInjectionFailsTheChosenWriteAndLater) {
-  TempDir dir;
-  quibhost::Host host;
-  NSIO_MNG* m = host.FileManager();
-  int fd = nsio::Create(m, 0, dir.File("f").c_str(), 0600);
-  ASSERT_GT(fd, 0);
-  long start = host.WriteCount();
-  host.FailWritesFrom(2);
-  EXPECT_EQ(1, nsio::Write(m, fd, "a", 1)) << "the first write from now passes";
-  errno = 0;
-  EXPECT_EQ(-1, nsio::Write(m, fd, "b", 1)) << "the second fails";
-  EXPECT_EQ(ENOSPC, errno);
-  EXPECT_EQ(-1, nsio::Write(m, fd, "c", 1)) << "and so do later ones";
-  EXPECT_EQ(start + 3, host.WriteCount()) << "failed writes count too";
-  host.FailWritesFrom(0);
-  EXPECT_EQ(1, nsio::Write(m, fd, "d", 1)) << "switched off";
-  host.FailWritesFrom(1);
-  EXPECT_EQ(-1, nsio::Write(m, fd, "e", 1)) << "1 = the very next write";
-  nsio::Close(m, fd);
-  EXPECT_EQ("ad", ReadText(dir.File("f"))) << "failed writes wrote nothing";
+  // The same faults whether a write goes at the position or at a place of
+  // its own: the dictionary's stores write at places, and a crash test that
+  // never failed those would test nothing.
+  for (bool positioned : {false, true}) {
+    SCOPED_TRACE(positioned ? "positioned writes" : "writes at the position");
+    TempDir dir;
+    quibhost::Host host;
+    NSIO_MNG* m = host.FileManager();
+    int fd = nsio::Create(m, 0, dir.File("f").c_str(), 0600);
+    ASSERT_GT(fd, 0);
+    long end = 0;
+    auto write = [&](const char* c) {
+      long n = positioned ? nsio::PWrite(m, fd, c, 1, end) : nsio::Write(m, fd, c, 1);
+      if (n == 1) ++end;
+      return n;
+    };
+    long start = host.WriteCount();
+    host.FailWritesFrom(2);
+    EXPECT_EQ(1, write("a")) << "the first write from now passes";
+    errno = 0;
+    EXPECT_EQ(-1, write("b")) << "the second fails";
+    EXPECT_EQ(ENOSPC, errno);
+    EXPECT_EQ(-1, write("c")) << "and so do later ones";
+    EXPECT_EQ(start + 3, host.WriteCount()) << "failed writes count too";
+    host.FailWritesFrom(0);
+    EXPECT_EQ(1, write("d")) << "switched off";
+    host.FailWritesFrom(1);
+    EXPECT_EQ(-1, write("e")) << "1 = the very next write";
+    if (positioned) EXPECT_EQ(0, nsio::Seek(m, fd, 0, SEEK_CUR)) << "the position stays";
+    nsio::Close(m, fd);
+    EXPECT_EQ("ad", ReadText(dir.File("f"))) << "failed writes wrote nothing";
+  }
 }
 
 // A refused call is kept with its cause and its file, so that a message
