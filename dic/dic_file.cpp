@@ -316,9 +316,13 @@ int CDicFile::DicOpen(int /*unused*/) {
   if (resumed == 0 && (!CheckDic() || !Open())) return 0;
   HandVersionToRecord();
   // The open holds the file's lock now: tables loaded before another
-  // writer's change are stale.
+  // writer's change are stale. Tables that still hold were read, as the
+  // reads set aside at the close were, from the file as it is.
   if (m_bLoaded && !IsChangeCountLoaded()) m_bLoaded = 0;
-  if (m_bLoaded) return 1;
+  if (m_bLoaded) {
+    TakeBackKeptReads();
+    return 1;
+  }
   if (!LoadTables()) {
     DWORD error = dGetLastError();
     const char* name = reinterpret_cast<const char*>(GetFileName());

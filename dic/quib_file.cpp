@@ -157,7 +157,7 @@ int CQuibFile::Open() {
   }
   m_hFile = handle;
   m_bPositionPending = false;
-  ForgetKeptReads();
+  SetKeptReadsAside();
   TakeSharedIdentity();
   return 1;
 }
@@ -279,7 +279,61 @@ int CQuibFile::Read(void* buffer, DWORD size) {
 void CQuibFile::ForgetKeptReads() {
   m_KeptReads.clear();
   m_nKeptBytes = 0;
+  m_AsideReads.clear();
+  m_nAsideBytes = 0;
   if (m_bKeepReads) ++m_dwReadsGeneration;
+}
+
+void CQuibFile::SetKeptReadsAside() {
+  if (!m_bKeepReads) return;
+  // Reads made since an earlier close or open are as new as any set aside
+  // then; the older ones go.
+  if (!m_KeptReads.empty()) {
+    m_AsideReads.swap(m_KeptReads);
+    m_nAsideBytes = m_nKeptBytes;
+  }
+  m_KeptReads.clear();
+  m_nKeptBytes = 0;
+  ++m_dwReadsGeneration;
+}
+
+void CQuibFile::TakeBackKeptReads() {
+  if (!m_bKeepReads || m_AsideReads.empty()) return;
+  // What was read since the open is the file's as it is now: it stays,
+  // and the reads set aside join it as far as the room allows.
+  if (m_KeptReads.empty()) {
+    m_KeptReads.swap(m_AsideReads);
+    m_nKeptBytes = m_nAsideBytes;
+  } else {
+    for (auto& read : m_AsideReads) {
+      if (m_nKeptBytes + read.second.size() > kMaxKeptBytes) break;
+      if (m_KeptReads.emplace(read.first, std::move(read.second)).second) {
+        m_nKeptBytes += read.first.second;
+      }
+    }
+  }
+  m_AsideReads.clear();
+  m_nAsideBytes = 0;
+}
+
+void CQuibFile::DropKeptReads(DWORD offset, DWORD size) {
+  if (!m_bKeepReads) return;
+  const unsigned long long end = static_cast<unsigned long long>(offset) + size;
+  for (auto* reads : {&m_KeptReads, &m_AsideReads}) {
+    size_t& bytes = reads == &m_KeptReads ? m_nKeptBytes : m_nAsideBytes;
+    // Kept reads are at most kMaxKeptRead long: none that starts further
+    // back reaches the range.
+    const DWORD from = offset > kMaxKeptRead ? offset - kMaxKeptRead : 0;
+    for (auto it = reads->lower_bound({from, 0}); it != reads->end() && it->first.first < end;) {
+      if (static_cast<unsigned long long>(it->first.first) + it->first.second > offset) {
+        bytes -= it->first.second;
+        it = reads->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  ++m_dwReadsGeneration;
 }
 
 int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {
@@ -294,11 +348,12 @@ int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {
 
 int CQuibFile::Write(const void* buffer, DWORD size) {
   if (size == 0) return 0;
-  ForgetKeptReads();
   m_ParkedStat.st_ino = 0;
   // At a noted place the write goes there in one call, as a read does, and
-  // the place after it stays noted.
+  // the place after it stays noted. The reads it overlaps go (also when it
+  // fails: the bytes there are not known then); the others stay the file's.
   if (m_bPositionPending && dIsValidHandle(m_hFile)) {
+    DropKeptReads(m_dwPosition, size);
     if (!dWriteFileAt(m_hFile, m_dwPosition, buffer, size, m_pMng)) {
       dSetLastError(dConvertErrorCode());
       return 0;
@@ -306,6 +361,7 @@ int CQuibFile::Write(const void* buffer, DWORD size) {
     m_dwPosition += size;
     return 1;
   }
+  ForgetKeptReads();
   if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -333,7 +389,7 @@ int CQuibFile::Flush() { return dFlushFileBuf(m_hFile, m_pMng); }
 
 int CQuibFile::Close() {
   DropParked();
-  ForgetKeptReads();
+  SetKeptReadsAside();
   m_SharedIdentity = shared_reads::FileIdentity();
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
   if (!dCloseFile(m_hFile, m_pMng)) {

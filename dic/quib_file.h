@@ -111,14 +111,21 @@ class CQuibFile {
   // Keeps what positioned reads of this file found, so that a later read of
   // the same bytes, in this command or after a park and resume, does not
   // go to the file again. Only for a file whose every change this object
-  // learns of: its own writes, an open afresh, or a reload after the check
-  // of its change count (ForgetKeptReads). Off by default.
+  // learns of: its own writes (which drop the reads they overlap), a new
+  // length, or a reload after the check of its change count
+  // (ForgetKeptReads). Off by default.
   void KeepReads() { m_bKeepReads = true; }
   void ForgetKeptReads();
-  // For a file that keeps its reads: goes up whenever ForgetKeptReads runs,
-  // at every point where the file may have changed under what this object
-  // read from it, so that what was made of those bytes (parsed blocks) is
-  // known stale once it moved. It stays put for other files.
+  // A close or an open afresh sets the kept reads aside: the file may change
+  // while no handle holds it, and only the caller's check after the open
+  // (the change count under the open's lock) tells that it did not. Then
+  // TakeBackKeptReads makes them the file's again; anything that forgets
+  // the reads, or a write over them, drops them aside too.
+  void TakeBackKeptReads();
+  // For a file that keeps its reads: goes up whenever its reads are
+  // forgotten or set aside, and at every write of its own, so that what was
+  // made of those bytes (parsed blocks) is known stale once it moved. It
+  // stays put for other files.
   DWORD GetReadsGeneration() const { return m_dwReadsGeneration; }
   // Reads `size` bytes at `offset` from the file itself, never from what
   // is kept; the position is left after them.
@@ -153,11 +160,20 @@ class CQuibFile {
   // shared reads: set while the file is open for reading only and keeps no
   // reads of its own.
   shared_reads::FileIdentity m_SharedIdentity;
-  // Kept reads by offset and size, and their bytes in all.
+  // Kept reads by offset and size, and their bytes in all; those set aside
+  // at the last close or open, until they are taken back or dropped.
+  using KeptReads = std::map<std::pair<DWORD, DWORD>, std::vector<BYTE>>;
   bool m_bKeepReads = false;
-  std::map<std::pair<DWORD, DWORD>, std::vector<BYTE>> m_KeptReads;
+  KeptReads m_KeptReads;
   size_t m_nKeptBytes = 0;
+  KeptReads m_AsideReads;
+  size_t m_nAsideBytes = 0;
   DWORD m_dwReadsGeneration = 0;
+  // Sets the kept reads aside (a close, an open afresh).
+  void SetKeptReadsAside();
+  // Drops the kept reads, and those set aside, that hold a byte of
+  // [offset, offset + size).
+  void DropKeptReads(DWORD offset, DWORD size);
   // The file's status at the last resume, or st_ino 0 once the handle
   // wrote (the park then takes it afresh).
   struct stat m_ParkedStat = {};

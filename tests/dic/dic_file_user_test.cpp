@@ -435,13 +435,22 @@ void LookUpEverySpreadReading(CDicFile& file) {
 TEST_F(UserDicTest, LookupsBetweenCommandsSeeEveryChangeMadeSinceTheBlocksTheyRead) {
   // Each change falls between two rounds of lookups that leave the blocks
   // they read aside, the word's own block among them.
-  enum class Change { kOwnRegistration, kOtherWriterInTheSameTick, kOtherWriterLater };
+  // A close sets them aside, and the open after it takes them back unless
+  // the file changed.
+  enum class Change {
+    kOwnRegistration,
+    kOtherWriterInTheSameTick,
+    kOtherWriterLater,
+    kOtherWriterWhileClosed
+  };
   const struct {
     Change change;
     const char* name;
   } cases[] = {{Change::kOwnRegistration, "a registration of this object"},
                {Change::kOtherWriterInTheSameTick, "another writer, in the same clock tick"},
-               {Change::kOtherWriterLater, "another writer, with the file's times moved"}};
+               {Change::kOtherWriterLater, "another writer, with the file's times moved"},
+               {Change::kOtherWriterWhileClosed,
+                "another writer while this object is closed, the times put back"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(Path("user.dic").c_str());
@@ -463,6 +472,22 @@ TEST_F(UserDicTest, LookupsBetweenCommandsSeeEveryChangeMadeSinceTheBlocksTheyRe
       ASSERT_EQ(1, reader.DicOpen(0));
       ASSERT_EQ(1, Register(reader, word));
       ASSERT_EQ(1, reader.SetOpenMode(DIC_ACCESS_READ));
+      ASSERT_EQ(1, reader.DicOpen(0));
+    } else if (c.change == Change::kOtherWriterWhileClosed) {
+      ASSERT_EQ(1, reader.DicClose());
+      struct stat before;
+      ASSERT_EQ(0, stat(Path("user.dic").c_str(), &before));
+      {
+        auto other = OpenUser();
+        ASSERT_EQ(1, Register(*other, word));
+        ASSERT_EQ(1, other->DicClose());
+      }
+      // Only the change count tells: the size stays, the times go back.
+      struct stat after;
+      ASSERT_EQ(0, stat(Path("user.dic").c_str(), &after));
+      ASSERT_EQ(before.st_size, after.st_size);
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(0, utimensat(AT_FDCWD, Path("user.dic").c_str(), times, 0));
       ASSERT_EQ(1, reader.DicOpen(0));
     } else {
       ASSERT_EQ(1, reader.DicSuspend());

@@ -333,20 +333,59 @@ TEST_F(QuibFileTest, KeptReadsLastUntilTheFileChangesThroughTheObject) {
   ASSERT_EQ(1, file.Read(&one, 1));
   EXPECT_EQ(0x7A, one);
 
-  // The object's own write, a new length and an open afresh forget too.
-  ASSERT_EQ(1, file.Seek(30));
-  ASSERT_EQ(1, file.Read(&one, 1));
+  // The object's own write forgets the reads it overlaps, and only those.
+  auto readAt = [&](DWORD at) {
+    BYTE b = 0;
+    EXPECT_EQ(1, file.Seek(at));
+    EXPECT_EQ(1, file.Read(&b, 1));
+    return b;
+  };
+  auto changeBehind = [&](DWORD at, BYTE b) {
+    int fd = nsio::Open(dic_.mng(), 0, dic_.User("user.dic").c_str(), NSIO_OPEN_READWRITE, 0);
+    ASSERT_GT(fd, 0);
+    ASSERT_EQ(static_cast<long>(at), nsio::Seek(dic_.mng(), fd, at, 0));
+    ASSERT_EQ(1, nsio::Write(dic_.mng(), fd, &b, 1));
+    nsio::Close(dic_.mng(), fd);
+  };
+  BYTE two[2] = {};
+  ASSERT_EQ(1, file.Seek(29));
+  ASSERT_EQ(1, file.Read(two, 2));  // 29 and 30: overlapped by the write below
+  EXPECT_EQ(40, readAt(40));
+  EXPECT_EQ(31, readAt(31));
+  changeBehind(40, 0x40);
+  changeBehind(29, 0x29);
   ASSERT_EQ(1, file.Seek(30));
   ASSERT_EQ(1, file.Write("W", 1));
-  ASSERT_EQ(1, file.Seek(30));
-  ASSERT_EQ(1, file.Read(&one, 1));
-  EXPECT_EQ('W', one);
+  EXPECT_EQ(40, readAt(40)) << "a read the write does not touch stays kept";
+  EXPECT_EQ(31, readAt(31)) << "so does the one right after it";
+  ASSERT_EQ(1, file.Seek(29));
+  ASSERT_EQ(1, file.Read(two, 2));
+  EXPECT_EQ(0x29, two[0]) << "the read the write overlapped comes from the file";
+  EXPECT_EQ('W', two[1]);
+
+  // A close and an open afresh set the reads aside: the file may have
+  // changed meanwhile. They serve again only once they are taken back.
+  ASSERT_EQ(1, file.Close());
+  ASSERT_EQ(1, file.Open());
+  changeBehind(40, 0x41);
+  changeBehind(31, 0x31);
+  EXPECT_EQ(0x41, readAt(40)) << "opened afresh: the file's as it is";
+  file.TakeBackKeptReads();
+  EXPECT_EQ(0x41, readAt(40)) << "a read since the open stays before one set aside";
+  EXPECT_EQ(31, readAt(31)) << "taken back";
+  ASSERT_EQ(1, file.Close());
+  ASSERT_EQ(1, file.Open());
+  EXPECT_EQ(0x31, readAt(31)) << "set aside again at the close";
+
+  // A new length forgets everything, what is set aside too.
+  ASSERT_EQ(1, file.Close());
+  ASSERT_EQ(1, file.Open());
+  changeBehind(40, 0x42);
+  ASSERT_EQ(1, file.SetLength(64));
+  file.TakeBackKeptReads();
+  EXPECT_EQ(0x42, readAt(40));
   ASSERT_EQ(1, file.Close());
   WriteDic(dic_.User("user.dic"), 15);
-  ASSERT_EQ(1, file.Open());
-  ASSERT_EQ(1, file.Seek(30));
-  ASSERT_EQ(1, file.Read(&one, 1));
-  EXPECT_EQ(30, one) << "opened afresh";
 }
 
 // Every session reads the same blocks of the system dictionaries: what one
