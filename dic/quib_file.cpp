@@ -105,7 +105,11 @@ int CQuibFile::Resume() {
 
 int CQuibFile::SetFileName(const unsigned char* path) {
   size_t length = path != nullptr ? strlen(AsPath(path)) : 0;
-  if (strcmp(AsPath(m_szFileName), path != nullptr ? AsPath(path) : "") != 0) DropParked();
+  // Another file: nothing read of this one is its.
+  if (strcmp(AsPath(m_szFileName), path != nullptr ? AsPath(path) : "") != 0) {
+    DropParked();
+    ForgetKeptReads();
+  }
   if (length >= kDicFileNameSize) {
     m_szFileName[0] = 0;
     dSetLastError(DICERR_BAD_ARGUMENT);

@@ -45,7 +45,8 @@ class CQuibFile {
   CQuibFile& operator=(const CQuibFile&) = delete;
 
   // Stores the path and refreshes the version from the file. An open handle
-  // is kept; a parked one is closed when the name changes. A path that does
+  // is kept; a parked one is closed, and the reads kept of the file are
+  // forgotten, when the name changes. A path that does
   // not fit the name (263 bytes) leaves the name empty and answers 0 with
   // last error 1, so no other file is ever named.
   virtual int SetFileName(const unsigned char* path);

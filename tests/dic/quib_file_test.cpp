@@ -384,6 +384,13 @@ TEST_F(QuibFileTest, KeptReadsLastUntilTheFileChangesThroughTheObject) {
   ASSERT_EQ(1, file.SetLength(64));
   file.TakeBackKeptReads();
   EXPECT_EQ(0x42, readAt(40));
+
+  // Nothing read of one file is taken back for another name.
+  ASSERT_EQ(1, file.Close());
+  file.SetFileName(U(dic_.User("plain.dic")));
+  ASSERT_EQ(1, file.Open());
+  file.TakeBackKeptReads();
+  EXPECT_EQ(40, readAt(40)) << "the other file's byte";
   ASSERT_EQ(1, file.Close());
   WriteDic(dic_.User("user.dic"), 15);
 }
