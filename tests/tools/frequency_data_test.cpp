@@ -135,6 +135,9 @@ const char kLexicon[] =
     // A suffix the lexicon has in kanji and in kana.
     "達,1,1,5000,名詞,接尾,一般,*,*,*,達,タチ,タチ\n"
     "たち,1,1,5000,名詞,接尾,一般,*,*,*,たち,タチ,タチ\n"
+    // A noun written with a verb's ending, and one without.
+    "割り当て,1,1,5000,名詞,サ変接続,*,*,*,*,割り当て,ワリアテ,ワリアテ\n"
+    "巻,1,1,5000,名詞,一般,*,*,*,*,巻,マキ,マキ\n"
     // Interjections stretched with a long vowel, in katakana and hiragana.
     "ウーン,1,1,3000,感動詞,*,*,*,*,*,ウーン,ウーン,ウーン\n"
     "うーん,1,1,6000,感動詞,*,*,*,*,*,うーん,ウーン,ウーン\n"
@@ -1065,9 +1068,10 @@ TEST_F(FrequencyData, AddsTheSupplementsWordsTheModelAttestsInTheirClasses) {
   EXPECT_EQ(nullptr, Word(built_.main, u"がっぴ", u"月日"));
 }
 
-// skkdic's plain entries in kanji (or kanji and katakana) become common
-// nouns of the rarest cost, unless short, annotated, or a particle before a
-// word of the lexicon, or spelling in kanji a suffix the lexicon has in kana.
+// skkdic's plain entries in kanji (or kanji with katakana or a verb's
+// ending) become common nouns of the rarest cost, unless short, annotated,
+// or a particle before a word of the lexicon, spelling in kanji a suffix the
+// lexicon has in kana, or leaving out a kana that another spelling writes.
 TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
   const char kSkk[] =
       ";; okuri-ari entries.\n"
@@ -1083,7 +1087,17 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       "ごせってい /御設定/\n"
       "みつかみや /三ツ紙屋/\n"
       "いっきょく /一極/一局/\n"
-      "かれはいろ /枯葉色/(concat \"枯葉\\057色\")/\n";
+      "かれはいろ /枯葉色/(concat \"枯葉\\057色\")/\n"
+      "もじばけ /文字化け/\n"
+      "いたみどめ /痛み止め/\n"
+      "なにげなく /何気なく/\n"
+      "てんぽうのかいかく /天保の改革/\n"
+      "はなつまみもの /鼻つまみ者/\n"
+      "わりあて /割当て/\n"
+      "わりあてかのう /割当て可能/\n"
+      "ぞうりとり /ぞうり取り/\n"
+      "おきばしょ /置き場所/置場所/\n"
+      "まきもどし /巻戻し/巻き戻し/\n";
   std::string euc, error;
   ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kSkk, &euc, &error)) << error;
   quibtest::WriteText(dir_.File("SKK-JISYO.L"), euc);
@@ -1107,6 +1121,18 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       {u"ごせってい", u"御設定", false, "the honorific prefix's compounds are spelt in kana"},
       {u"みつかみや", u"三ツ紙屋", false, "one katakana stands for a kana of the reading"},
       {u"かわ", u"乾", false, "an entry with a kana ending"},
+      {u"もじばけ", u"文字化け", true, "kanji and a continuative's ending"},
+      {u"いたみどめ", u"痛み止め", true, "a verb's ending between kanji and at the end"},
+      {u"なにげなく", u"何気なく", false, "ends as an adverb, not a continuative"},
+      {u"てんぽうのかいかく", u"天保の改革", false, "a particle between kanji: a phrase"},
+      {u"はなつまみもの", u"鼻つまみ者", false, "three kana in a row: a word in kana"},
+      {u"わりあて", u"割当て", false, "the lexicon's 割り当て with fewer kana"},
+      {u"わりあてかのう", u"割当て可能", false, "begins with the lexicon's 割り当て so spelt"},
+      {u"ぞうりとり", u"ぞうり取り", false, "begins in hiragana"},
+      {u"おきばしょ", u"置き場所", true, "the spelling with the kana"},
+      {u"おきばしょ", u"置場所", false, "leaves out the き of skkdic's 置き場所"},
+      {u"まきもどし", u"巻き戻し", true, "writes a kana the lexicon's 巻 has not"},
+      {u"まきもどし", u"巻戻し", false, "leaves out the き of skkdic's 巻き戻し"},
   };
   for (const Case& c : cases) {
     const DicWord* w = Word(built_.main, c.reading, c.notation);
@@ -1116,7 +1142,7 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
   }
   EXPECT_TRUE(Word(built_.main, u"せっていの", u"設定野")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"せっていち", u"設定値")->pos.levelDown);
-  EXPECT_EQ(4u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
+  EXPECT_EQ(8u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
 }
 
 TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {

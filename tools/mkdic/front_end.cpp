@@ -432,6 +432,47 @@ bool LeadingParticleAndWord(const std::string& code,
                      [&](const std::string& rest) { return readings.count(rest) != 0; });
 }
 
+// The notation without its hiragana (割り当て: 割当).
+std::string Skeleton(const std::u16string& notation) {
+  std::u16string out;
+  for (char16_t c : notation) {
+    if (c < u'ぁ' || c > u'ゖ') out += c;
+  }
+  return Utf16ToUtf8(out);
+}
+
+size_t HiraganaCount(const std::u16string& s) {
+  return std::count_if(s.begin(), s.end(), [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; });
+}
+
+// Whether `w`, or its part up to one of its runs of hiragana, leaves out a
+// kana that another spelling of its reading and its letters other than
+// hiragana writes (`spellings`: reading code, tab, Skeleton, to the
+// notations): 割当て and 割当て可能 beside 割り当て, 置場所 beside 置き場所.
+// The spelling with the kana is the one people mostly type.
+bool LeavesOutKana(const NewWord& w,
+                   const std::unordered_map<std::string, std::set<std::u16string>>& spellings) {
+  const std::u16string& n = w.notation;
+  auto hiragana = [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; };
+  auto fewer = [&](const std::u16string& reading, const std::u16string& head) {
+    std::string code;
+    if (!KanaToReadingCode(reading, &code)) return false;
+    auto it = spellings.find(code + '\t' + Skeleton(head));
+    const size_t own = HiraganaCount(head);
+    return it != spellings.end() &&
+           std::any_of(it->second.begin(), it->second.end(),
+                       [&](const std::u16string& other) { return HiraganaCount(other) > own; });
+  };
+  if (fewer(w.reading, n)) return true;
+  for (size_t end = 1; end < n.size(); ++end) {
+    if (!hiragana(n[end - 1]) || hiragana(n[end])) continue;
+    for (size_t k = 1; k < w.reading.size(); ++k) {
+      if (fewer(w.reading.substr(0, k), n.substr(0, end))) return true;
+    }
+  }
+  return false;
+}
+
 // Whether the first or last kanji of `w` spells, with the two or three kana
 // that begin or end its reading, a word of `twins` (the lexicon's kanji of a
 // word it has in kana too, in the same class): 月毎 and 私達 write in kanji
@@ -567,11 +608,24 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words, const KkcBigramMod
   std::unordered_set<std::string> readings;
   for (const Candidate& c : candidates_) readings.insert(c.reading);
   const std::unordered_set<std::string> kanaTwins = KanjiWithKanaTwins();
+  // The spellings of the lexicon and of skkdic by reading and the letters
+  // other than hiragana of their notation, for LeavesOutKana.
+  std::unordered_map<std::string, std::set<std::u16string>> spellings;
+  for (const Candidate& c : candidates_) {
+    spellings[c.reading + '\t' + Skeleton(c.notation)].insert(c.notation);
+  }
+  for (const NewWord& w : words) {
+    std::string code;
+    if (w.origin == kSkkWordOrigin && KanaToReadingCode(w.reading, &code)) {
+      spellings[code + '\t' + Skeleton(w.notation)].insert(w.notation);
+    }
+  }
   for (const NewWord& w : words) {
     std::string code;
     if (!KanaToReadingCode(w.reading, &code)) continue;
     if (w.origin == kSkkWordOrigin &&
-        (LeadingParticleAndWord(code, readings) || EndsInKanaWord(w, kanaTwins))) {
+        (LeadingParticleAndWord(code, readings) || EndsInKanaWord(w, kanaTwins) ||
+         LeavesOutKana(w, spellings))) {
       continue;
     }
     if (model != nullptr && w.origin == kKkcLoanwordOrigin &&

@@ -1,6 +1,7 @@
 #include "tools/mkdic/vocabulary.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/reading_code.h"
@@ -20,6 +21,15 @@ bool IsKana(char16_t c) {
 bool KanjiOrKatakanaAtBothEnds(const std::u16string& s) {
   auto edge = [](char16_t c) { return IsKanji(c) || (c >= u'ァ' && c <= u'ヺ'); };
   return !s.empty() && edge(s.front()) && edge(s.back());
+}
+
+bool IsHiraganaLetter(char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; }
+
+// The kana a continuative of a verb ends in: the i row (割り, 払い) and,
+// for a verb of one row, the e row (揚げ, 止め).
+bool IsContinuativeKana(char16_t c) {
+  return std::u16string_view(u"いきしちにひみりぎじぢびぴえけせてねへめれげぜでべぺ").find(c) !=
+         std::u16string_view::npos;
 }
 
 std::u16string Katakana(const std::u16string& kana) {
@@ -89,22 +99,45 @@ bool Vocabulary::AddSkkWord(const std::string& reading, const std::string& notat
   if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) return false;
   const size_t kanji = std::count_if(n.begin(), n.end(), IsKanji);
   // The honorific prefix's compounds are made in kana (ご指定, not 御指定)
-  // where skkdic and the model name them.
-  if (n.empty() || n[0] == u'御') return false;
+  // where skkdic and the model name them; a notation that begins in
+  // hiragana spells a word's first part in kana.
+  if (n.empty() || n[0] == u'御' || IsHiraganaLetter(n[0])) return false;
   if (kanji < kMinSkkWordKanji || r.size() < kMinSkkWordReading ||
       !std::all_of(n.begin(), n.end(), [](char16_t c) {
-        return IsKanji(c) || (c >= u'ァ' && c <= u'ヺ') || c == u'ー';
+        return IsKanji(c) || IsHiraganaLetter(c) || (c >= u'ァ' && c <= u'ヺ') || c == u'ー';
       }) ||
-      !std::all_of(r.begin(), r.end(), [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; })) {
+      !std::all_of(r.begin(), r.end(), IsHiraganaLetter)) {
     return false;
   }
-  // Katakana beside the kanji is a loanword (パン工場), not one letter
-  // standing for a kana of the reading (三ッ峠, 一ヶ所).
   for (size_t i = 0; i < n.size();) {
+    if (IsKanji(n[i])) {
+      ++i;
+      continue;
+    }
     size_t j = i;
-    while (j < n.size() && !IsKanji(n[j])) ++j;
-    if (j - i == 1) return false;
-    i = j + 1;
+    if (IsHiraganaLetter(n[i])) {
+      // Hiragana beside the kanji is a verb's ending in a noun made of it
+      // (文字化け, 痛み止め, 働き盛り): one or two kana, and at the end
+      // those of a continuative (割り, 揚げ). A longer run is a word in kana
+      // of a phrase (選りに選って), one kana between kanji alone a particle
+      // (天保の改革), and another ending an adverb or a predicate's form
+      // (隈なく, 明か).
+      while (j < n.size() && IsHiraganaLetter(n[j])) ++j;
+      const std::u16string run = n.substr(i, j - i);
+      const bool particle =
+          run.size() == 1 && std::u16string_view(u"のがにをとはもへやで").find(run[0]) !=
+                                 std::u16string_view::npos;
+      if (run.size() > kMaxSkkOkuriganaRun || (j < n.size() && particle) ||
+          (j == n.size() && !IsContinuativeKana(run.back()))) {
+        return false;
+      }
+    } else {
+      // Katakana beside the kanji is a loanword (パン工場), not one letter
+      // standing for a kana of the reading (三ッ峠, 一ヶ所).
+      while (j < n.size() && !IsKanji(n[j]) && !IsHiraganaLetter(n[j])) ++j;
+      if (j - i == 1) return false;
+    }
+    i = j;
   }
   return Add(r, n, origin);
 }

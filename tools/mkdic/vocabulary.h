@@ -13,11 +13,12 @@
 //     was trained on text cut into words, so its units are words people
 //     write, with a probability the usage cost comes from;
 //   - skkdic's words: entries of skkdic without annotation written in
-//     kanji, or kanji and katakana, with at least kMinSkkWordKanji kanji
-//     and kMinSkkWordReading kana of reading, not after the honorific 御
-//     (設定値, パン工場): a dictionary made for typing lists the compounds
-//     people type as one word, though no usage is known for them, so they
-//     take the rarest cost.
+//     kanji, or kanji with katakana or with a verb's ending in hiragana,
+//     with at least kMinSkkWordKanji kanji and kMinSkkWordReading kana of
+//     reading, not after the honorific 御 (設定値, パン工場, 文字化け): a
+//     dictionary made for typing lists the compounds people type as one
+//     word, though no usage is known for them, so they take the rarest
+//     cost.
 // A word the lexicon has already, in any class, is not added again.
 #ifndef QUIB_TOOLS_MKDIC_VOCABULARY_H
 #define QUIB_TOOLS_MKDIC_VOCABULARY_H
@@ -43,6 +44,9 @@ constexpr double kMinKanjiWordLog10Prob = -5.5;
 // set than four and more, and made the dictionary larger.
 constexpr size_t kMinSkkWordKanji = 2;
 constexpr size_t kMinSkkWordReading = 4;
+// The most hiragana of one run that a word of skkdic may write beside its
+// kanji: a verb's ending (痛み止め, 働き盛り).
+constexpr size_t kMaxSkkOkuriganaRun = 2;
 // Readings of added words stay short enough to be typed as one word.
 constexpr size_t kMaxNewWordReading = 24;
 
