@@ -697,6 +697,8 @@ class CAnalysis {
   void CatGetKyoTbl2CatKh(CCatTng* slot, const KYO_TBL* row, const KYO_TBL* partner);
   void CatGetKyoTbl2CatNew(CCatTng* slot, const KYO_TBL* row, const KYO_TBL* partner);
   void CatGetTmpTngNum(short index);
+  // Whether table row `row` is the word `word` (its handle and notation).
+  bool CatRowIsWord(short row, const TANGO_INF& word) const;
   short CatGetFloatDefaultHyoki(short side, CCatMng* mng);
   short CatGetCatEnable(short set, short index);
   BYTE CatGetKugiriDir(const unsigned char* yomi, short len, DWORD word, const BYTE* vec);

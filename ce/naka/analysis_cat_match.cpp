@@ -412,11 +412,19 @@ short CAnalysis::CatMatBunsetu() {
   // conjugates.
   const bool yOuter = Conjugates(m_pCatMng1->pKoho);
   const short xFirst = m_pCatMng1->nKyoRowFirst, yFirst = m_pCatMng2->nKyoRowFirst;
-  const short outerFirst = yOuter ? yFirst : xFirst, innerFirst = yOuter ? xFirst : yFirst;
+  short outerFirst = yOuter ? yFirst : xFirst, innerFirst = yOuter ? xFirst : yFirst;
   CAT_LOC& outerLoc = yOuter ? m_CatLoc2 : m_CatLoc1;
   CAT_LOC& innerLoc = yOuter ? m_CatLoc1 : m_CatLoc2;
   const auto learned = [](const CAT_LOC& l) { return l.wGakList != 0 || l.wGakTbl != 0; };
   if (outerFirst < 0 || innerFirst < 0) return result;
+  // The word that a relation with the clause before gave the first side
+  // in this step, while the first side's candidates are all looked up
+  // again (mode 3), and whether a walk pairs only its rows.
+  const CAT_KH* held = m_nCatKh1Mode == 3 && m_pCatKh1 != nullptr && m_pCatKh1->nKind != 0 &&
+                               m_pCatKh1->pTng != nullptr
+                           ? m_pCatKh1
+                           : nullptr;
+  bool heldOnly = false;
   const auto sweep = [&] {
     for (short e = outerFirst; e < outerFirst + kMaxPairRows && e < kKyoBufRows; ++e) {
       const KYO_TBL& outer = m_pKyoBuf[e];
@@ -433,11 +441,35 @@ short CAnalysis::CatMatBunsetu() {
           continue;
         m_nKyoRow1 = yOuter ? i : e;
         m_nKyoRow2 = yOuter ? e : i;
+        if (heldOnly && !CatRowIsWord(m_nKyoRow1, held->pTng->tango)) continue;
         const short r = CatMatHyoki(&m_CatLoc1, &m_CatLoc2);
         if (r != kCatNoMatch) result = r;
         if (m_nCatResult == 3) return;
       }
     }
+  };
+  // The word the first side holds is paired first, and the side's other
+  // words then match only at a higher level: of two relations of one
+  // level the one that agrees with the clause's relation before it
+  // decides (認知度 の 向上 に 努める, not the pair 工場 に 勤める that
+  // comes first in the candidates' order and would take the clause back
+  // from 向上). The held word's row stands just before the side's table
+  // where the step floated it there and left it out of the table.
+  const short heldFirst =
+      held != nullptr && xFirst > 0 && m_pKyoBuf[xFirst - 1].byRowState == 1 &&
+              CatRowIsWord(static_cast<short>(xFirst - 1), held->pTng->tango)
+          ? static_cast<short>(xFirst - 1)
+          : xFirst;
+  const auto walk = [&] {
+    if (held != nullptr) {
+      heldOnly = true;
+      (yOuter ? innerFirst : outerFirst) = heldFirst;
+      sweep();
+      (yOuter ? innerFirst : outerFirst) = xFirst;
+      heldOnly = false;
+      if (m_nCatResult == 3) return;
+    }
+    sweep();
   };
   // A word's own pairs speak for it before the pairs of its class: the
   // rows are walked in the candidates' order and the first match of a level
@@ -454,10 +486,10 @@ short CAnalysis::CatMatBunsetu() {
   const short before = m_nCatResult;
   m_byCatClassWalk = kCatClassDeferred;
   m_bCatClassSeen = false;
-  sweep();
+  walk();
   if (result == kCatNoMatch && m_nCatResult == before && m_bCatClassSeen && m_nCatBun == m_nSelSlot[0]) {
     m_byCatClassWalk = kCatClassOwnWord;
-    sweep();
+    walk();
   }
   m_byCatClassWalk = kCatClassNever;
   return result;
@@ -515,11 +547,17 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   if (classes && m_byCatClassWalk == kCatClassDeferred) m_bCatClassSeen = true;
   // Whether a class list of `side` may be tried against the other side's
   // codes: only in the selection's second walk, and there only against
-  // the word its clause shows.
+  // the word its clause shows: the word a relation with its other
+  // neighbour gave it in this step, else its answer's (性能 の 向上 が 見る:
+  // a class list of 見る read against 工場's codes would give the clause
+  // the word its relation with 性能 put aside).
   const auto classTry = [&](short side) {
     if (m_byCatClassWalk != kCatClassOwnWord) return false;
     const CCatMng* other = side == 1 ? m_pCatMng2 : m_pCatMng1;
-    const TANGO_INF* shown = other != nullptr ? GetTango(other->nAnsSet, m_nCatBun) : nullptr;
+    const CAT_KH* held = side == 1 ? m_pCatKh2 : m_pCatKh1;
+    const TANGO_INF* shown = held != nullptr && held->nKind != 0 && held->pTng != nullptr
+                                 ? &held->pTng->tango
+                                 : other != nullptr ? GetTango(other->nAnsSet, m_nCatBun) : nullptr;
     return shown != nullptr &&
            m_pKyoBuf[side == 1 ? m_nKyoRow2 : m_nKyoRow1].dwWordInfo == shown->dwInfo;
   };

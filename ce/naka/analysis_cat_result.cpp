@@ -357,6 +357,14 @@ static void FloatRow(KYO_TBL* rows, int first, int at) {
   rows[first] = moved;
 }
 
+bool CAnalysis::CatRowIsWord(short row, const TANGO_INF& word) const {
+  if (m_pKyoBuf == nullptr || row < 0 || row >= kKyoBufRows) return false;
+  const KYO_TBL& r = m_pKyoBuf[row];
+  WCHAR h[kHyokiUnits];
+  const int n = RowHyoki(m_pCatBufL, r.wHyokiStart, r.nHyokiLen, h);
+  return r.dwWordInfo == word.dwInfo && SameHyoki(h, n, word.wzHyoki);
+}
+
 void CAnalysis::CatGetTmpTngNum(short index) {
   if (m_pCatWork == nullptr) return;
   const CAT_KH* cat = GetCat(ANS_B, index);
@@ -365,11 +373,8 @@ void CAnalysis::CatGetTmpTngNum(short index) {
   if (first >= 0 && cat->pTng != nullptr) {
     const TANGO_INF& word = cat->pTng->tango;
     for (int r = first; r < first + kKyoWorkRows && r < kKyoBufRows; ++r) {
-      const KYO_TBL& row = m_pKyoBuf[r];
-      if (row.byRowState == kKyoRowEnd) break;
-      WCHAR h[kHyokiUnits];
-      const int n = RowHyoki(m_pCatBufL, row.wHyokiStart, row.nHyokiLen, h);
-      if (row.dwWordInfo == word.dwInfo && SameHyoki(h, n, word.wzHyoki)) {
+      if (m_pKyoBuf[r].byRowState == kKyoRowEnd) break;
+      if (CatRowIsWord(static_cast<short>(r), word)) {
         if (r > first) FloatRow(m_pKyoBuf, first, r);
         break;
       }

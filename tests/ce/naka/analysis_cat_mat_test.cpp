@@ -61,6 +61,12 @@ class CatMatTest : public cattest::CatEngineTest {
     for (short r : {0, 1}) a_.m_pKyoBuf[r].abyHin[13] = kNoun;
     a_.m_pCatKh1 = a_.GetCat(ANS_B, 0);
     a_.m_pCatKh2 = a_.GetCat(ANS_ROW, 0);
+    // No word held from an earlier case: the matcher reads a held word as
+    // the one its clause shows.
+    for (CAT_KH* kh : {a_.m_pCatKh1, a_.m_pCatKh2}) {
+      if (kh->pTng != nullptr) a_.m_aCatTng.Release(&kh->pTng);
+      *kh = CAT_KH{};
+    }
     a_.m_nCatKh1Mode = 2;
     a_.m_nCatKh2Mode = 2;
     a_.m_nCatResult = 0;
@@ -228,6 +234,31 @@ TEST_F(CatMatTest, ClassListsAgainstTheOtherWordsCodes) {
   ownWordWalk();
   a_.GetTango(ANS_ROW, 0)->dwInfo = a_.m_pKyoBuf[1].dwWordInfo + 1;
   EXPECT_EQ(2, Hyoki()) << "another word shown";
+
+  // A word that a relation with its other neighbour gave the clause in
+  // this step is the word it shows, whatever its answer still holds (性能
+  // の 向上 が 見る: 見る's class list must not read 工場's codes and take
+  // the clause back to 工場).
+  const struct {
+    const char* what;
+    bool heldIsRow, answerIsRow;
+    short expected;
+  } held[] = {
+      {"the held word is the row's, the answer another", true, false, 1},
+      {"the held word is another, the answer the row's", false, true, 2},
+  };
+  for (const auto& c : held) {
+    Setup();
+    Give(0, Cat({Flags(kMeisiZokList), {1}, entry(0x21, 0x05, kNo, kNothing)}));
+    Give(1, {}, {}, imi);
+    a_.m_byCatClassWalk = kClassWalkOwnWord;
+    const DWORD row = a_.m_pKyoBuf[1].dwWordInfo;
+    a_.GetTango(ANS_ROW, 0)->dwInfo = c.answerIsRow ? row : row + 1;
+    ASSERT_EQ(1, a_.m_aCatTng.Secure(&a_.m_pCatKh2->pTng));
+    a_.m_pCatKh2->nKind = 1;
+    a_.m_pCatKh2->pTng->tango.dwInfo = c.heldIsRow ? row : row + 1;
+    EXPECT_EQ(c.expected, Hyoki()) << c.what;
+  }
 }
 
 // The second noun key is a class's (the time nouns' before の): like a
@@ -450,6 +481,92 @@ TEST_F(CatMatTest, ALevelThreeMatchStopsThePairing) {
   EXPECT_EQ(2, a_.m_nCatResult);
   EXPECT_EQ(u"岳", WordOf(Kh1()));
   EXPECT_EQ(u"河", WordOf(Kh2()));
+}
+
+// The word a relation with the clause before gave the first side in this
+// step (held in its result while the side's candidates are looked up
+// again, mode 3) is paired first, where the step floated its row in front
+// of the side's table or where it stands in it: of two relations of one
+// level, the one that agrees with the clause's relation before it decides
+// (認知度 の 向上 に 努める, not 工場 に 勤める, which comes first in the
+// table). Words of the side other than the held one then match only at a
+// higher level.
+TEST_F(CatMatTest, TheWordTheFirstSideHoldsIsPairedFirst) {
+  const Bytes keyA = {0x12, 0x34}, keyB = {0x56, 0x78};
+  // The first side's word held in its result, as a relation before leaves it.
+  const auto hold = [this](DWORD info, const std::u16string& notation) {
+    if (a_.m_pCatKh1->pTng == nullptr) ASSERT_EQ(1, a_.m_aCatTng.Secure(&a_.m_pCatKh1->pTng));
+    a_.m_pCatKh1->nKind = 1;
+    TANGO_INF& t = a_.m_pCatKh1->pTng->tango;
+    t.dwInfo = info;
+    std::memset(t.wzHyoki, 0, sizeof t.wzHyoki);
+    std::memcpy(t.wzHyoki, notation.data(), notation.size() * sizeof(WCHAR));
+  };
+  // The word the relation gave the first side: in its result, or, beside
+  // a held word of another notation, in the clause's row slot.
+  const auto recorded = [this] {
+    const CCatTng* row = a_.m_apCatTngRow[a_.m_nCatBun];
+    return Kh1().nKind == 2 && row != nullptr ? std::u16string(row->tango.wzHyoki) : WordOf(Kh1());
+  };
+  const struct {
+    const char* what;
+    bool floated;  // rows 0 山 (floated out of the table), 1 岳; else rows 0 岳, 1 山
+    short mode;
+    DWORD held;  // the held word's handle, 0 none
+    const char16_t* heldNotation;
+    const char16_t* word;  // the word the relation gives the first side
+  } cases[] = {
+      {"floated in front of the table", true, 3, 100, u"山", u"山"},
+      {"floated, no word held", true, 2, 0, u"", u"岳"},
+      {"a row before the table that is not the held word", true, 3, 102, u"嶺", u"岳"},
+      {"the held word's handle under another notation", true, 3, 100, u"嶺", u"岳"},
+      {"inside the table after another word", false, 3, 100, u"山", u"山"},
+      {"inside the table, no word held", false, 2, 0, u"", u"岳"},
+  };
+  for (const auto& c : cases) {
+    Setup();
+    const short mountain = c.floated ? 0 : 1, peak = c.floated ? 1 : 0;
+    Row(mountain, u"山", 100).abyHin[13] = kNoun;
+    Give(mountain, Cat({Flags(kStKey), keyA}));
+    Row(peak, u"岳", 101).abyHin[13] = kNoun;
+    Give(peak, Cat({Flags(kStKey), keyB}));
+    a_.m_pKyoBuf[2].byRowState = kKyoRowEnd;
+    Row(3, u"川", 200).abyHin[13] = kNoun;
+    Give(3, Cat({Flags(kStList), {2}, keyA, kNo, kNothing, keyB, kNo, kNothing}));
+    a_.m_pKyoBuf[4].byRowState = kKyoRowEnd;
+    a_.m_pCatMng1->nKyoRowFirst = c.floated ? 1 : 0;
+    a_.m_pCatMng2->nKyoRowFirst = 3;
+    a_.m_nCatKh1Mode = c.mode;
+    a_.m_pCatKh1->nKind = 0;
+    if (c.held != 0) hold(c.held, c.heldNotation);
+    // A relation that gives the side another word than the one held
+    // records it in the clause's row slot (3).
+    EXPECT_EQ(c.held != 0 && c.heldNotation != std::u16string(c.word) ? 3 : 1,
+              a_.CatMatBunsetu())
+        << c.what;
+    EXPECT_EQ(2, a_.m_nCatResult) << c.what;
+    EXPECT_EQ(c.word, recorded()) << c.what;
+  }
+
+  // Another word's relation of a higher level still wins: 岳's learned
+  // pair with 川 over the held 山's key.
+  Setup();
+  Row(0, u"岳", 101).abyHin[13] = kNoun;
+  Give(0, {}, Cat({{0x80, 1}, Learned(0, u"ｶﾜ", u"川", kNumberNoun, kNo)}));
+  Row(1, u"山", 100).abyHin[13] = kNoun;
+  Give(1, Cat({Flags(kStKey), keyA}));
+  a_.m_pKyoBuf[2].byRowState = kKyoRowEnd;
+  Row(3, u"川", 200).abyHin[13] = kNoun;
+  Give(3, Cat({Flags(kStList), {1}, keyA, kNo, kNothing}));
+  a_.m_pKyoBuf[4].byRowState = kKyoRowEnd;
+  a_.m_pCatMng1->nKyoRowFirst = 0;
+  a_.m_pCatMng2->nKyoRowFirst = 3;
+  a_.m_nCatKh1Mode = 3;
+  hold(100, u"山");
+  EXPECT_EQ(3, a_.CatMatBunsetu());
+  EXPECT_EQ(3, a_.m_nCatResult);
+  EXPECT_EQ(0, a_.m_nKyoRow1) << "no pair after the learned one";
+  EXPECT_EQ(u"岳", recorded());
 }
 
 TEST_F(CatMatTest, ALongRunOfOneCodeIsNeverMatched) {
