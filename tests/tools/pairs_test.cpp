@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "ce/naka/cat_data.h"
+#include "support/test_files.h"
+#include "tools/kkc_model_files.h"
 #include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/pairs.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/semantic_codes.h"
@@ -549,6 +552,58 @@ TEST(CorpusPairs, TheNounsTimeNounsModifyListTheTimeNounsSharedKey) {
   EXPECT_EQ(3u, report.timeNouns);
   EXPECT_EQ(1u, report.timeFollowers);
   EXPECT_EQ(1u, report.keys);
+}
+
+// Prose uses a time noun far less than its homophone (昨日 beside 機能)
+// yet writes it before の as often: there it is evidence, so it takes the
+// shared key when the model's bigrams say so. A rare time noun the model
+// lacks (庚申) is still judged by its usage alone.
+TEST(CorpusPairs, ATimeNounCommonBeforeNoTakesTheKeyBesideACommonerHomophone) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"きのう/機能", "きのう/昨日", "の/の", "</s>"});
+  files.Unigram("きのう/機能", -3.0, 0);
+  files.Unigram("きのう/昨日", -4.5, 0);
+  files.Unigram("の/の", -1.0, 0);
+  files.Bigram("きのう/昨日", "の/の", -0.5);
+  files.Bigram("きのう/機能", "の/の", -3.0);
+  files.Write();
+  KkcBigramModel bigrams;
+  std::string error;
+  ASSERT_TRUE(bigrams.Load(dir.path(), &error)) << error;
+
+  const uint16_t time = CategoryCode("時間");
+  const auto noun = [](const char16_t* notation, double modelUsage, std::vector<uint16_t> imi) {
+    DicWord w = Word(notation, kNounTag);
+    w.modelUsage = modelUsage;
+    w.imi = std::move(imi);
+    return w;
+  };
+  const auto model = [&] {
+    DicModel m = Model();
+    m.records.push_back(Record("きのう", {noun(u"機能", 1e-3, {}), noun(u"昨日", 1e-5, {time})}));
+    m.records.push_back(Record("こうしん", {noun(u"更新", 1e-3, {}), noun(u"庚申", 1e-5, {time})}));
+    m.records.push_back(Record("かいぎ", {noun(u"会議", 1e-4, {})}));
+    std::sort(m.records.begin(), m.records.end(),
+              [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+    return m;
+  };
+  const auto hasKey = [](const DicModel& m, const char* reading, const char16_t* notation) {
+    const std::vector<uint8_t>& cat = Cat(m, reading, notation);
+    return !cat.empty() && Walk(cat).wMeisiKey2 != 0;
+  };
+  const std::vector<PairWord> followers = {{"名詞", "かいぎ", "会議"}};
+  PairReport report;
+  DicModel alone = model();
+  ApplyPairs({}, &alone, &report, {}, followers);
+  EXPECT_FALSE(hasKey(alone, "きのう", u"昨日")) << "a hundredth of 機能's usage, without bigrams";
+  EXPECT_EQ(0u, report.timeNouns);
+
+  DicModel withBigrams = model();
+  ApplyPairs({}, &withBigrams, &report, {}, followers, &bigrams);
+  EXPECT_TRUE(hasKey(withBigrams, "きのう", u"昨日"));
+  EXPECT_FALSE(hasKey(withBigrams, "きのう", u"機能"));
+  EXPECT_FALSE(hasKey(withBigrams, "こうしん", u"庚申"));
+  EXPECT_EQ(1u, report.timeNouns);
 }
 
 struct BadRow {

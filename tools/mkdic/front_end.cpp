@@ -1559,7 +1559,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
     if (options.kkcModifierPairs && options.timeNounKey && report->semanticRead) {
       timeFollowers = TimeNounFollowers(modifiers, out->main, options.kkcModifierMinLift,
-                                        options.timeNounMin);
+                                        options.timeNounMin, model ? &bigrams : nullptr);
     }
     if (options.kkcAdverbPairs && model) {
       // Last, and ranked a decade lower: an adverb's list is its own, but
@@ -1581,7 +1581,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   if (report->pairsRead)
     ApplyPairs(pairs, &out->main, &report->pairs,
                options.pairSpellings ? nounSpellings : std::vector<SpellingFamily>(),
-               timeFollowers);
+               timeFollowers, model ? &bigrams : nullptr);
   if (options.classLists && !everyTriple.empty() && report->semanticRead) {
     ApplyClassLists(everyTriple, ClassListOptions(), &out->main, &report->classLists);
     report->classListsMade = true;

@@ -768,34 +768,52 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
 
 namespace {
 
+// How often general prose writes a noun of the record right before の, as
+// log10 P(noun) P(の | noun) in the model (the bigram backed off where the
+// model has none); without the model or where it lacks the noun, its usage
+// alone. The time nouns' key is evidence only before の, where a time noun
+// is far commoner than its usage alone says (昨日 beside 機能).
+double UsageBeforeNo(const DicRecord& record, const DicWord& word, const KkcBigramModel* bigrams) {
+  if (word.modelUsage <= 0) return -99;
+  const int64_t unit = bigrams != nullptr ? bigrams->Unit(record.reading, word.notation) : -1;
+  const int64_t no = bigrams != nullptr ? bigrams->UnitOfKey("の/の") : -1;
+  if (unit < 0 || no < 0) return std::log10(word.modelUsage);
+  bool seen = false;
+  return bigrams->Unigram(unit) + bigrams->Bigram(unit, no, &seen);
+}
+
 // A noun whose semantic codes hold the category 時間 and that general
-// prose uses at least a tenth as often as the most used noun of its
-// reading: a rare time noun (庚申 beside 更新, 巳 beside 身) is no evidence
-// against its homophones.
-bool IsCommonTimeNoun(const DicModel& model, const DicRecord& record, size_t w) {
+// prose writes before の at least a tenth as often as the noun of its
+// reading it writes there most: a rare time noun (庚申 beside 更新, 巳
+// beside 身) is no evidence against its homophones.
+bool IsCommonTimeNoun(const DicModel& model, const DicRecord& record, size_t w,
+                      const KkcBigramModel* bigrams) {
   static const uint16_t time = CategoryCode("時間");
   const DicWord& word = record.words[w];
-  if (!IsNoun(model, word) || std::find(word.imi.begin(), word.imi.end(), time) == word.imi.end())
+  if (!IsNoun(model, word) || std::find(word.imi.begin(), word.imi.end(), time) == word.imi.end() ||
+      word.modelUsage <= 0)
     return false;
-  double most = 0;
+  double most = 0, mostBeforeNo = -99;
   for (const DicWord& other : record.words) {
-    if (IsNoun(model, other)) most = std::max(most, other.modelUsage);
+    if (!IsNoun(model, other)) continue;
+    most = std::max(most, other.modelUsage);
+    mostBeforeNo = std::max(mostBeforeNo, UsageBeforeNo(record, other, bigrams));
   }
-  return word.modelUsage > 0 && word.modelUsage * 10 >= most;
+  return word.modelUsage * 10 >= most || UsageBeforeNo(record, word, bigrams) + 1 >= mostBeforeNo;
 }
 
 }  // namespace
 
 std::vector<PairWord> TimeNounFollowers(const std::vector<KkcTriple>& triples,
                                         const DicModel& dic, double minLift,
-                                        size_t minTimeNouns) {
+                                        size_t minTimeNouns, const KkcBigramModel* bigrams) {
   std::set<std::string> timeNouns, nouns;  // reading code \t notation
   for (const DicRecord& record : dic.records) {
     for (size_t w = 0; w < record.words.size(); ++w) {
       if (!IsNoun(dic, record.words[w])) continue;
       const std::string key = record.reading + '\t' + Utf16ToUtf8(record.words[w].notation);
       nouns.insert(key);
-      if (IsCommonTimeNoun(dic, record, w)) timeNouns.insert(key);
+      if (IsCommonTimeNoun(dic, record, w, bigrams)) timeNouns.insert(key);
     }
   }
   // second noun -> the time nouns seen before it
@@ -890,7 +908,7 @@ std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, con
 
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report,
                 const std::vector<SpellingFamily>& families,
-                const std::vector<PairWord>& timeFollowers) {
+                const std::vector<PairWord>& timeFollowers, const KkcBigramModel* bigrams) {
   *report = PairReport();
   report->rows = pairs.size();
   WordIndex index(*model);
@@ -991,7 +1009,7 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     for (size_t r = 0; r < model->records.size(); ++r) {
       const DicRecord& record = model->records[r];
       for (size_t w = 0; w < record.words.size(); ++w) {
-        if (!IsCommonTimeNoun(*model, record, w)) continue;
+        if (!IsCommonTimeNoun(*model, record, w, bigrams)) continue;
         data[{r, w}].nounKey2 = timeKey;
         ++report->timeNouns;
       }

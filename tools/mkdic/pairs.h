@@ -178,20 +178,27 @@ struct SpellingFamily {
 // 時間 share one second noun key (block 2), and each follower lists it in
 // its second noun list (block 3), joined by の, so that a time noun is
 // chosen before it where no homophone has a pair of its own with it (あき
-// の 空 as 秋, not 空き).
+// の 空 as 秋, not 空き). A time noun is common when general prose writes
+// it before の at least a tenth as often as the noun of its reading it
+// writes there most, by `bigrams` (P(noun) P(の | noun): 昨日 beside 機能,
+// which prose uses more, but less before の); without them, by the
+// nouns' usage alone.
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report,
                 const std::vector<SpellingFamily>& families = {},
-                const std::vector<PairWord>& timeFollowers = {});
+                const std::vector<PairWord>& timeFollowers = {},
+                const KkcBigramModel* bigrams = nullptr);
 
 // The nouns of the dictionary that at least `minTimeNouns` distinct time
 // nouns (nouns whose semantic codes hold the category 時間) of the model's
 // trigrams of a noun, の and a noun (`triples` may hold others, which are
 // skipped) make likelier after の, by a lift of `minLift` or more: the
 // nouns a time noun modifies as a class (空 after 秋 and 春), whichever
-// time noun stands before it.
+// time noun stands before it. The time nouns counted are the common ones,
+// as ApplyPairs tells them with the same `bigrams`.
 std::vector<PairWord> TimeNounFollowers(const std::vector<KkcTriple>& triples,
                                         const DicModel& dic, double minLift,
-                                        size_t minTimeNouns);
+                                        size_t minTimeNouns,
+                                        const KkcBigramModel* bigrams = nullptr);
 
 }  // namespace mkdic
 
