@@ -267,7 +267,8 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // 中|似なければ), and a particle a reading starts with stays before the
 // verb (に|行く), and a time noun standing bare before another clause is
 // read as the adverb it acts as where a plain noun of its reading is only a
-// decade commoner (私は昨日友達と), while that noun stays where its own
+// decade commoner (私は昨日友達と) or before a noun that time nouns
+// modify as a class (昨日の会議), while that noun stays where its own
 // particle or a modifier asks for it (機能が, 新しい機能), and a verb
 // the nouns of a person's class choose after に wins over its commoner
 // homophone (友達に会いました, not 合いました), and a verb whose kana unit
@@ -298,6 +299,7 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"がおおいです", "が多いです"},
       {"なかになければ", "中になければ"},
       {"わたしはきのうともだちと", "私は昨日友達と"},
+      {"きのうのかいぎは", "昨日の会議は"},
       {"きのうがあたらしい", "機能が新しい"},
       {"あたらしいきのう", "新しい機能"},
       {"ともだちにあいました", "友達に会いました"},
