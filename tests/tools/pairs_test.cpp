@@ -480,6 +480,14 @@ TEST(CorpusPairs, ThePairsOfANounCountForEverySpellingOfTheWordWithAKanji) {
   EXPECT_EQ(0u, report.spellingMates);
 }
 
+// A noun of the time noun tests: its model usage and semantic codes.
+DicWord TimeTestNoun(const char16_t* notation, double modelUsage, std::vector<uint16_t> imi) {
+  DicWord w = Word(notation, kNounTag);
+  w.modelUsage = modelUsage;
+  w.imi = std::move(imi);
+  return w;
+}
+
 // The time nouns modify nearly any noun through の (昨日 の 会議) and lift
 // few of them much, so a noun they lift as a class, whichever of them
 // stands before it, lists their one shared key (block 2) in its second
@@ -487,19 +495,13 @@ TEST(CorpusPairs, ThePairsOfANounCountForEverySpellingOfTheWordWithAKanji) {
 // beside a homophone (庚申 beside 更新) is no evidence and takes no key.
 TEST(CorpusPairs, TheNounsTimeNounsModifyListTheTimeNounsSharedKey) {
   const uint16_t time = CategoryCode("時間");
-  const auto noun = [](const char16_t* notation, double modelUsage, std::vector<uint16_t> imi) {
-    DicWord w = Word(notation, kNounTag);
-    w.modelUsage = modelUsage;
-    w.imi = std::move(imi);
-    return w;
-  };
   DicModel m = Model();
-  m.records.push_back(Record("きのう", {noun(u"機能", 5, {}), noun(u"昨日", 1, {time})}));
-  m.records.push_back(Record("きょう", {noun(u"今日", 5, {time}), noun(u"教", 1, {})}));
-  m.records.push_back(Record("せんしゅう", {noun(u"先週", 5, {time}), noun(u"選集", 1, {})}));
-  m.records.push_back(Record("こうしん", {noun(u"更新", 100, {}), noun(u"庚申", 1, {time})}));
-  m.records.push_back(Record("かいぎ", {noun(u"会議", 5, {}), noun(u"懐疑", 1, {})}));
-  m.records.push_back(Record("こうどう", {noun(u"行動", 5, {}), noun(u"講堂", 1, {})}));
+  m.records.push_back(Record("きのう", {TimeTestNoun(u"機能", 5, {}), TimeTestNoun(u"昨日", 1, {time})}));
+  m.records.push_back(Record("きょう", {TimeTestNoun(u"今日", 5, {time}), TimeTestNoun(u"教", 1, {})}));
+  m.records.push_back(Record("せんしゅう", {TimeTestNoun(u"先週", 5, {time}), TimeTestNoun(u"選集", 1, {})}));
+  m.records.push_back(Record("こうしん", {TimeTestNoun(u"更新", 100, {}), TimeTestNoun(u"庚申", 1, {time})}));
+  m.records.push_back(Record("かいぎ", {TimeTestNoun(u"会議", 5, {}), TimeTestNoun(u"懐疑", 1, {})}));
+  m.records.push_back(Record("こうどう", {TimeTestNoun(u"行動", 5, {}), TimeTestNoun(u"講堂", 1, {})}));
   std::sort(m.records.begin(), m.records.end(),
             [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
   const auto triple = [](const char* r1, const char* n1, const char* particle, const char* r3,
@@ -572,17 +574,11 @@ TEST(CorpusPairs, ATimeNounCommonBeforeNoTakesTheKeyBesideACommonerHomophone) {
   ASSERT_TRUE(bigrams.Load(dir.path(), &error)) << error;
 
   const uint16_t time = CategoryCode("時間");
-  const auto noun = [](const char16_t* notation, double modelUsage, std::vector<uint16_t> imi) {
-    DicWord w = Word(notation, kNounTag);
-    w.modelUsage = modelUsage;
-    w.imi = std::move(imi);
-    return w;
-  };
   const auto model = [&] {
     DicModel m = Model();
-    m.records.push_back(Record("きのう", {noun(u"機能", 1e-3, {}), noun(u"昨日", 1e-5, {time})}));
-    m.records.push_back(Record("こうしん", {noun(u"更新", 1e-3, {}), noun(u"庚申", 1e-5, {time})}));
-    m.records.push_back(Record("かいぎ", {noun(u"会議", 1e-4, {})}));
+    m.records.push_back(Record("きのう", {TimeTestNoun(u"機能", 1e-3, {}), TimeTestNoun(u"昨日", 1e-5, {time})}));
+    m.records.push_back(Record("こうしん", {TimeTestNoun(u"更新", 1e-3, {}), TimeTestNoun(u"庚申", 1e-5, {time})}));
+    m.records.push_back(Record("かいぎ", {TimeTestNoun(u"会議", 1e-4, {})}));
     std::sort(m.records.begin(), m.records.end(),
               [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
     return m;
