@@ -33,6 +33,15 @@ class DicManagerTest : public quibtest::DicManagerFixture {
 
   // A lookup of `yomi` on the active set for the learning steps.
   using Lookup = quibtest::DicLookup;
+
+  // Reads the lookup's first two words and closes the set, as the
+  // analyser does before a learning step.
+  void ReadFirstTwo(Lookup& lookup) {
+    ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
+    ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
+    ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
+    mgr.Close();
+  }
 };
 
 TEST_F(DicManagerTest, ASetIsBuiltFromItsNamesAndIndexesPastNineAreRefused) {
@@ -243,10 +252,7 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   ASSERT_NO_FATAL_FAILURE(BuildOther(other));
   Lookup lookup(kYomiAi);
   mgr.BeginCommand();
-  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
-  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
-  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
-  mgr.Close();
+  ASSERT_NO_FATAL_FAILURE(ReadFirstTwo(lookup));
   mgr.EndCommand();
 
   mgr.HoldUserDics();
@@ -278,10 +284,7 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
 TEST_F(DicManagerTest, TheEndOfLearningReadsASystemDictionaryChangedMeanwhile) {
   ASSERT_EQ(1, BuildSet(0));
   Lookup lookup(kYomiAi);
-  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
-  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
-  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
-  mgr.Close();
+  ASSERT_NO_FATAL_FAILURE(ReadFirstTwo(lookup));
   ASSERT_EQ(1, mgr.LrnStart(&lookup.get));
   ASSERT_EQ(1, mgr.LrnTango(&lookup.get)) << dGetLastError();
 
@@ -319,10 +322,7 @@ TEST_F(DicManagerTest, ASetWithoutAUserDictionaryNeverLearns) {
 
   // Learning then answers 1 and changes nothing.
   Lookup lookup(kYomiAi);
-  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
-  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
-  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
-  mgr.Close();
+  ASSERT_NO_FATAL_FAILURE(ReadFirstTwo(lookup));
   EXPECT_EQ(1, mgr.LrnTango(&lookup.get));
   EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
 
