@@ -993,6 +993,65 @@ TEST(SuruOfParticleSwallowers, DropOnlyWhereTheNounParticleAndSuruAreFarLikelier
   }
 }
 
+// A verbal noun that stands before a homophone the model writes with する
+// a decade likelier (its probability times the share of its uses that a
+// form of する follows) stops taking する; one within the decade, one the
+// model does not know, one of one kanji and the words after the likeliest
+// keep their classes.
+TEST(SuruUnderLikelierHomophones, DropOnlyBeforeAFarLikelierVerbalNoun) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(
+      dir.path(), {"きそん/既存", "きそん/毀損", "こうかい/公開", "こうかい/後悔", "せん/選",
+                   "せん/撰", "し/し", "す/す", "</s>"});
+  files.Unigram("し/し", -6.0, 0);
+  files.Unigram("す/す", -6.0, 0);
+  files.Unigram("きそん/既存", -3.0, 0);  // common, hardly ever with する: -6.5
+  files.Unigram("きそん/毀損", -4.5, 0);  // with する: -5
+  files.Bigram("きそん/既存", "し/し", -3.5);
+  files.Bigram("きそん/毀損", "し/し", -0.5);
+  files.Unigram("こうかい/公開", -3.0, 0);  // with する: -4
+  files.Unigram("こうかい/後悔", -3.5, 0);  // with する: -3.8, within the decade
+  files.Bigram("こうかい/公開", "し/し", -1.0);
+  files.Bigram("こうかい/後悔", "し/し", -0.3);
+  files.Unigram("せん/選", -3.0, 0);
+  files.Unigram("せん/撰", -4.0, 0);
+  files.Bigram("せん/撰", "し/し", -0.1);
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  DicModel model;
+  model.tags = {"名詞,サ変接続,*,*,*"};
+  const int8_t sahen = pos_code::kSahenNoun;
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  add(u"きそん", {ModelWord(u"既存", pos_code::kSahenKeidoNoun, 0, 1e-3),
+                  ModelWord(u"棄損", sahen, 0, 1e-4),  // the model has no unit
+                  ModelWord(u"毀損", sahen, 0, 1e-5)});
+  add(u"こうかい", {ModelWord(u"公開", sahen, 0, 1e-3), ModelWord(u"後悔", sahen, 0, 1e-4)});
+  add(u"せん", {ModelWord(u"選", sahen, 0, 1e-3), ModelWord(u"撰", sahen, 0, 1e-4)});
+  SortByReading(&model);
+
+  EXPECT_EQ(1u, DropSuruUnderLikelierHomophones(kkc, 1.0, &model));
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    int8_t code;
+  } cases[] = {
+      {u"きそん", u"既存", pos_code::kKeidoNoun}, {u"きそん", u"棄損", sahen},
+      {u"きそん", u"毀損", sahen},                {u"こうかい", u"公開", sahen},
+      {u"こうかい", u"後悔", sahen},              {u"せん", u"選", sahen},
+      {u"せん", u"撰", sahen},
+  };
+  for (const auto& c : cases) {
+    const DicWord* w = Word(model, c.reading, c.notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
+    EXPECT_EQ(c.code, w->pos.code) << Utf16ToUtf8(c.notation);
+  }
+}
+
 TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   Build();
   struct Case {

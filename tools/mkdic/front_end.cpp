@@ -1455,6 +1455,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
         return false;
       }
       DropSuruOfParticleSwallowers(bigrams, suru, kSuruSwallowerDecades, &out->main);
+      DropSuruUnderLikelierHomophones(bigrams, kSuruHomophoneDecades, &out->main);
     }
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "modules/api/reading_code.h"
+#include "tools/mkdic/merge.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/utf8.h"
 
@@ -954,6 +955,59 @@ size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterPa
         w.pos.code = w.pos.code == pos_code::kSahenNoun ? pos_code::kNoun : pos_code::kKeidoNoun;
         ++changed;
       }
+    }
+  }
+  return changed;
+}
+
+size_t DropSuruUnderLikelierHomophones(const KkcBigramModel& kkc, double decades,
+                                       DicModel* model) {
+  std::vector<int64_t> forms;
+  for (const char* key : {"す/す", "し/し", "さ/さ", "せ/せ", "する/する", "すれ/すれ"}) {
+    const int64_t unit = kkc.UnitOfKey(key);
+    if (unit >= 0) forms.push_back(unit);
+  }
+  // log10 of the noun's probability with a form of する after it, a pair
+  // the model lacks backed off as the model reads it (a noun mostly seen
+  // in compounds, 潜水 of 潜水艦, has no pair with する of its own).
+  const auto withSuru = [&](const std::string& reading, const DicWord& w) {
+    const int64_t unit = kkc.Unit(reading, w.notation);
+    if (unit < 0) return -99.0;
+    double share = 0;
+    for (const int64_t form : forms) {
+      bool seen = false;
+      share += std::pow(10.0, kkc.Bigram(unit, form, &seen));
+    }
+    return share > 0 ? kkc.Unigram(unit) + std::log10(std::min(share, 1.0)) : -99.0;
+  };
+  // Two kanji or more: the model's unit of one kanji is mostly the end of
+  // compounds (選 of 改選), and what follows it there says little of the
+  // word alone.
+  const auto verbal = [](const DicWord& w) {
+    return (w.pos.code == pos_code::kSahenNoun || w.pos.code == pos_code::kSahenKeidoNoun) &&
+           !w.pos.levelDown && w.notation.size() >= 2 &&
+           std::all_of(w.notation.begin(), w.notation.end(), IsKanji);
+  };
+  size_t changed = 0;
+  for (DicRecord& record : model->records) {
+    std::vector<double> likelihood(record.words.size(), -99);
+    size_t best = record.words.size();
+    for (size_t i = 0; i < record.words.size(); ++i) {
+      if (!verbal(record.words[i])) continue;
+      likelihood[i] = withSuru(record.reading, record.words[i]);
+      if (likelihood[i] > -99 && (best == record.words.size() || likelihood[i] > likelihood[best]))
+        best = i;
+    }
+    // No noun of the reading is known with する: nothing to weigh against.
+    if (best == record.words.size()) continue;
+    for (size_t i = 0; i < best; ++i) {
+      DicWord& w = record.words[i];
+      // A noun the model does not know is left as it is: nothing tells how
+      // often it takes する.
+      if (!verbal(w) || kkc.Unit(record.reading, w.notation) < 0) continue;
+      if (likelihood[i] + decades > likelihood[best]) continue;
+      w.pos.code = w.pos.code == pos_code::kSahenNoun ? pos_code::kNoun : pos_code::kKeidoNoun;
+      ++changed;
     }
   }
   return changed;

@@ -220,6 +220,18 @@ constexpr double kSuruSwallowerDecades = 1;
 size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterParticle& suru,
                                     double decades, DicModel* model);
 
+// Of the verbal nouns of one reading the analyser reads the first that
+// takes する into a clause with する, though the model may write another
+// with する far more (毀損する against 既存する, whose noun is common but
+// hardly ever put to する). Each verbal noun of two kanji or more that the model knows
+// and that stands before the one it finds likeliest with する (its
+// probability times the share of its uses that a form of する follows) by
+// `decades` decades or more keeps its noun class but no longer takes する.
+// Answers the words changed.
+constexpr double kSuruHomophoneDecades = 1;
+size_t DropSuruUnderLikelierHomophones(const KkcBigramModel& kkc, double decades,
+                                       DicModel* model);
+
 // The case and binding particles of one kana that follow a noun (は, が, を,
 // に, の, で, と, も, へ, や), as reading codes.
 const std::vector<std::string>& OneKanaParticleCodes();
