@@ -18,7 +18,13 @@
 //                 the items in every round;
 //   paused        as a person types: 100 ms of idle before each item and
 //                 30 ms before every further key (the conversion and the
-//                 commit keys too), the first paused-items items once.
+//                 commit keys too), the first paused-items items once,
+//                 after all the rounds.
+// Each paced item takes turns with a twin: the same item typed back to
+// back right beside it (before it, and after it every other item). The
+// machine's pace drifts from minute to minute, more than a pause costs; a
+// slow stretch then falls on the item and its twin alike, and the ratio
+// compares the two, not two stretches of time.
 // For each state it prints the median and 90th percentile of
 //   key       one key request while the reading is typed (with the
 //             analysis a typed character starts);
@@ -35,8 +41,9 @@
 //             key pays that with any engine) nor in sampling the heap;
 //   idle      what the bench's thread spent in its sleeps within the item,
 //             left out of cpu;
-// and the ratio of the paced state's cpu median to the back-to-back one
-// over the same items, and the paced requests' wake-ups: the times the
+// and the ratio of the paced state's cpu median to that of the twins, and
+// the median of each item's own ratio, and the paced requests' wake-ups:
+// the times the
 // process's threads blocked (/proc's voluntary context switches) beyond
 // the bench's own sleeps, a request;
 // then the median time to open a session (and switch it on) and the heap
@@ -456,24 +463,33 @@ int main(int argc, char** argv) {
   Figures backToBack;
   for (int round = 0; round < rounds; ++round) RunItems(session, items, Pace{}, &backToBack);
   const size_t heapAfter = HeapInUse();
-  Figures paused;
+  Figures paused, twins;
   const std::vector<Item> some(items.begin(), items.begin() + std::min(pausedItems, items.size()));
-  const size_t switchesBefore = VoluntarySwitches();
-  RunItems(session, some,
-           Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30), evict}, &paused);
-  const size_t switches = VoluntarySwitches() - switchesBefore;
+  size_t switches = 0;
+  for (size_t i = 0; i < some.size(); ++i) {
+    const std::vector<Item> one{some[i]};
+    // The item typed second finds the first one's dictionary reads and
+    // learning: every other pair the twin goes second.
+    const bool twinFirst = i % 2 == 0;
+    if (twinFirst) RunItems(session, one, Pace{}, &twins);
+    const size_t before = VoluntarySwitches();
+    RunItems(session, one,
+             Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30), evict}, &paused);
+    switches += VoluntarySwitches() - before;
+    if (!twinFirst) RunItems(session, one, Pace{}, &twins);
+  }
   ReportState("back to back:", backToBack);
   if (!some.empty()) {
     ReportState("paused (100 ms before each item, 30 ms before each further key):", paused);
-    // Over the same items: the paced ones' back-to-back figures of every
-    // round.
-    std::vector<double> same;
-    for (size_t i = 0; i < backToBack.cpu.size(); ++i) {
-      if (i % items.size() < some.size()) same.push_back(backToBack.cpu[i]);
+    ReportState("their twins (each typed back to back beside its paced item):", twins);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < paused.cpu.size() && i < twins.cpu.size(); ++i) {
+      if (twins.cpu[i] > 0) ratios.push_back(paused.cpu[i] / twins.cpu[i]);
     }
-    printf("cpu paused / back to back, the same items: %.2f (median %.3f / %.3f ms)\n",
-           Percentile(paused.cpu, 0.5) / Percentile(same, 0.5), Percentile(paused.cpu, 0.5),
-           Percentile(same, 0.5));
+    printf("cpu paused / back to back, the same items: %.2f (median %.3f / %.3f ms); "
+           "an item's own ratio median %.2f\n",
+           Percentile(paused.cpu, 0.5) / Percentile(twins.cpu, 0.5), Percentile(paused.cpu, 0.5),
+           Percentile(twins.cpu, 0.5), Percentile(ratios, 0.5));
     // Beyond the bench's own pauses, a thread that blocked was woken by
     // another: the analysis thread by the key that asks for its step, or a
     // request by a step still running.

@@ -15,8 +15,11 @@ It prints
             (tools/bench/convert_bench, medians);
   pace      the processor time of a whole item typed with 30 ms between
             keys against the same items back to back, for each of the three
-            (convert_bench's paused state; the analysis run in the pauses
-            counts, the bench's own sleeping does not).
+            (convert_bench's paused state against its twins: each paced
+            item is timed right beside the same item typed back to back,
+            so that a slow stretch of the machine falls on both; the
+            analysis run in the pauses counts, the bench's own sleeping
+            does not).
 Every figure is the process's own processor time but `start`'s wall, which
 a loaded machine stretches: take that one on a quiet machine. The starts
 run with HOME and the XDG folders in a fresh temporary folder of their own,
