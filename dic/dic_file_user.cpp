@@ -37,6 +37,19 @@ constexpr int kLastArea = DICTBL_ANL_LEARN;
 // into the tables (up to this offset) saves them up to the block area.
 constexpr DWORD kKeepUnit = 1024;
 constexpr DWORD kKeepTablesMax = 64 * 1024;
+// Equal bytes that a run of changed bytes in front of the block area spans
+// rather than ending: fewer than one block index entry.
+constexpr DWORD kRunGap = 32;
+
+// The first place from `from` on, before `size`, where `a` and `b` differ,
+// else `size`. The tables are compared many kilobytes at a time, mostly
+// equal: whole stretches go through memcmp.
+DWORD FirstDifference(const BYTE* a, const BYTE* b, DWORD from, DWORD size) {
+  constexpr DWORD kStretch = 64;
+  while (size - from >= kStretch && memcmp(a + from, b + from, kStretch) == 0) from += kStretch;
+  while (from < size && a[from] == b[from]) ++from;
+  return from;
+}
 
 }  // namespace
 
@@ -132,23 +145,84 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
   DWORD at = m_dwPosition;
   if (!m_bPositionPending && !dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
     return FailWith(dConvertErrorCode());
-  const bool first = !m_Journal.IsActive();
-  DWORD saveTo = at + size < at ? 0xFFFFFFFFu : at + size;
+  // In front of the block area lie the headers, the tables and the learning
+  // areas, which a store and a save write whole although a learning step
+  // changes a few bytes of them (the entries of the blocks it moved, a
+  // count, an entry of a learning area): only the runs of bytes that differ
+  // from the file's are saved in the journal and written, and a write that
+  // changes nothing begins no change. Skipped bytes are the file's already,
+  // so what it holds after the write is the same either way.
   const DWORD tables = m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA);
-  if (saveTo <= tables && tables <= kKeepTablesMax) {
-    saveTo = tables;
-  } else if (saveTo <= 0xFFFFFFFFu - kKeepUnit) {
-    saveTo = (saveTo + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
+  const BYTE* bytes = static_cast<const BYTE*>(buffer);
+  const DWORD end = at + size;
+  m_Runs.assign(1, {0, size});
+  if (at < tables && size <= tables - at && !ChangedRuns(at, bytes, size)) {
+    // The place moves on as after the write.
+    return Seek(end);
   }
+  const bool first = !m_Journal.IsActive();
   int ok = m_Journal.Begin(*this) &&
-           (!first || m_Journal.Include(*this, kDicHeaderOffset, kDicHeaderSize)) &&
-           m_Journal.Keep(*this, at, size, saveTo) && Seek(at) && CDicFile::Write(buffer, size);
+           (!first || m_Journal.Include(*this, kDicHeaderOffset, kDicHeaderSize));
+  // Every run is saved before any is written, with one synchronisation.
+  for (size_t n = 0; ok && n + 1 < m_Runs.size(); ++n) {
+    ok = m_Journal.Include(*this, at + m_Runs[n].first, m_Runs[n].second - m_Runs[n].first);
+  }
+  if (ok) {
+    const DWORD from = at + m_Runs.back().first;
+    DWORD saveTo = at + m_Runs.back().second;
+    if (saveTo < at) {
+      saveTo = 0xFFFFFFFFu;
+    } else if (saveTo <= tables && from >= m_DicHeader.GetTableOffset(DICTBL_BLOCK_INFO)) {
+      // The block index is the last table, and a store writes it last but
+      // for the header, which the change saved first: its runs are saved
+      // as they are.
+    } else if (saveTo <= tables && tables <= kKeepTablesMax) {
+      saveTo = tables;
+    } else if (saveTo <= 0xFFFFFFFFu - kKeepUnit) {
+      saveTo = (saveTo + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
+    }
+    ok = m_Journal.Keep(*this, from, m_Runs.back().second - m_Runs.back().first, saveTo);
+  }
+  for (size_t n = 0; ok && n < m_Runs.size(); ++n) {
+    ok = Seek(at + m_Runs[n].first) &&
+         CDicFile::Write(bytes + m_Runs[n].first, m_Runs[n].second - m_Runs[n].first);
+  }
+  if (ok && m_Runs.back().second != size) ok = Seek(end);
   if (!ok) {
     const DicError error = DicLastError();
     UndoChange();
     dSetLastError(error);
   }
   return ok;
+}
+
+int CDicFileUser::ChangedRuns(DWORD at, const BYTE* bytes, DWORD size) {
+  // The file's own bytes, under this command's lock: a kept read may
+  // predate another handle's change. When they cannot be read, the whole
+  // write goes ahead as asked.
+  m_Stored.resize(size);
+  const DicError error = DicLastError();
+  if (!ReadFromFile(at, m_Stored.data(), size)) {
+    dSetLastError(error);
+    m_Runs.assign(1, {0, size});
+    return 1;
+  }
+  const BYTE* stored = m_Stored.data();
+  m_Runs.clear();
+  for (DWORD from = FirstDifference(stored, bytes, 0, size); from < size;) {
+    // A run goes on over fewer equal bytes than kRunGap: one write of
+    // them costs less than another call.
+    DWORD to = from + 1;
+    for (;;) {
+      const DWORD limit = size - to > kRunGap ? to + kRunGap : size;
+      const DWORD next = FirstDifference(stored, bytes, to, limit);
+      if (next == limit) break;
+      to = next + 1;
+    }
+    m_Runs.emplace_back(from, to);
+    from = FirstDifference(stored, bytes, to, size);
+  }
+  return m_Runs.empty() ? 0 : 1;
 }
 
 int CDicFileUser::SetLength(DWORD length) {

@@ -40,6 +40,9 @@
 #ifndef QUIB_DIC_DIC_FILE_USER_H
 #define QUIB_DIC_DIC_FILE_USER_H
 
+#include <utility>
+#include <vector>
+
 #include "dic/dic_file.h"
 #include "dic/kyoki_buf.h"
 #include "dic/recover_buf.h"
@@ -193,6 +196,10 @@ class CDicFileUser : public CDicFile {
   int AreaFits(int n) const;
   // Writes a learning area, growing a table of size 0 to 1024 bytes.
   int SaveArea(int n, CDicData* table, const BYTE* image);
+  // Compares `size` bytes for the file at `at` with the file's own: 0 when
+  // they are the same, else 1 with m_Runs the runs [from, to) of `bytes`
+  // that differ, in order (the whole when the file's cannot be read).
+  int ChangedRuns(DWORD at, const BYTE* bytes, DWORD size);
   // Ends the change that runs under the journal: the change count in the
   // dictionary header goes up by one, then the journal commits.
   int CommitChange();
@@ -247,6 +254,8 @@ class CDicFileUser : public CDicFile {
   int m_bNoJournal;    // set while a new file is written
   int m_bUndoPending;  // a change failed and could not be undone yet
   int m_bOwnChanges = 0;  // a change finished since the status was last recorded
+  std::vector<BYTE> m_Stored;  // the file's bytes that a write is compared with
+  std::vector<std::pair<DWORD, DWORD>> m_Runs;  // the runs of a write that change them
 };
 
 #endif  // QUIB_DIC_DIC_FILE_USER_H

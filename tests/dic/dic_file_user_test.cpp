@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -697,6 +698,111 @@ TEST_F(UserDicTest, EveryBlockMovesOutOfTheWayOfAGrowingTableArea) {
       ASSERT_GE(index.GetBlockTbl()[n].dwAddress, start) << bytes << ": block " << n;
     }
     for (TestWord& w : words) EXPECT_NE(nullptr, Find(file, w)) << bytes;
+  }
+}
+
+// --- Writes in front of the block area ---------------------------------------------------
+
+TEST_F(UserDicTest, ATableWriteSavesAndWritesOnlyTheBytesItChanges) {
+  // A save of the analysis learning area, saved once before, with some of
+  // its bytes changed: the file must end as before with those bytes and the
+  // next change count; every range the journal saved from inside the area
+  // must begin at a changed byte; a save that changes nothing must write
+  // nothing at all; and a write cut off anywhere must leave a file that
+  // opens as it was before the save or after it, never in between.
+  quibhost::Host& host = dic_.fixture().host();
+  const std::string path = Path("user.dic");
+  const std::string journal = path + "-journal";
+  CreateUser();
+  Bytes learn(kUserAreaSize);
+  for (DWORD i = 0; i < kUserAreaSize; ++i) learn[i] = static_cast<BYTE>(i * 5 + 1);
+  DWORD area = 0;
+  DWORD count = 0;
+  {
+    auto file = OpenUser();
+    std::vector<TestWord> words = quibtest::GenerateWords(20, 11);
+    for (TestWord& w : words) ASSERT_EQ(1, Register(*file, w));
+    ASSERT_EQ(1, file->SetAnlLearnData(learn.data(), kUserAreaSize));
+    ASSERT_EQ(1, file->DicClose());
+    area = file->GetDicHeader().GetTableOffset(DICTBL_ANL_LEARN);
+    count = file->GetDicHeader().GetChangeCount();
+  }
+  const Bytes start = quibtest::ReadBytes(path);
+  ASSERT_GT(start.size(), area + kUserAreaSize);
+
+  struct Case {
+    const char* what;
+    std::vector<DWORD> changed;  // offsets in the area whose byte changes
+  };
+  const Case cases[] = {
+      {"nothing changes", {}},
+      {"one byte in the middle", {500}},
+      {"the first and the last byte", {0, kUserAreaSize - 1}},
+      {"a run near the end", {1000, 1001, 1002, 1003, 1010}},
+  };
+  for (const Case& c : cases) {
+    Bytes now = learn;
+    Bytes expected = start;
+    for (DWORD at : c.changed) {
+      now[at] = static_cast<BYTE>(~now[at]);
+      expected[area + at] = now[at];
+    }
+    if (!c.changed.empty()) {
+      Dword2Byte_BE(count + 1, expected.data() + kDicHeaderOffset + kDicChangeCountOffset);
+    }
+    auto save = [&](CDicFileUser& file) {
+      return file.SetAnlLearnData(now.data(), kUserAreaSize) == 1 && file.DicSave() == 1;
+    };
+
+    quibtest::WriteBytes(path, start);
+    quibtest::WriteBytes(journal, {});
+    long writes = 0;
+    {
+      auto file = OpenUser();
+      const long before = host.WriteCount();
+      ASSERT_TRUE(save(*file)) << c.what;
+      writes = host.WriteCount() - before;
+      EXPECT_EQ(expected, quibtest::ReadBytes(path)) << c.what;
+      // The journal keeps its length until the handle gives the file up.
+      const Bytes saved = quibtest::ReadBytes(journal);
+      if (c.changed.empty()) {
+        EXPECT_EQ(0, writes) << c.what;
+        EXPECT_TRUE(saved.empty()) << c.what << ": the journal is untouched";
+      }
+      for (size_t at = kJournalHeadSize; at + 12 <= saved.size();) {
+        const DWORD offset = Byte2Dword_BE(saved.data() + at);
+        const DWORD length = Byte2Dword_BE(saved.data() + at + 4);
+        const bool inArea = offset >= area && offset < area + kUserAreaSize;
+        EXPECT_TRUE(!inArea || std::find(c.changed.begin(), c.changed.end(), offset - area) !=
+                                   c.changed.end())
+            << c.what << ": the journal saved the unchanged byte " << offset - area;
+        at += 12 + length;
+      }
+      ASSERT_EQ(1, file->DicClose());
+    }
+    if (c.changed.empty()) continue;
+
+    for (long point = 1; point <= writes; ++point) {
+      quibtest::WriteBytes(path, start);
+      quibtest::WriteBytes(journal, {});
+      Bytes cutFile, cutJournal;
+      {
+        auto file = OpenUser();
+        host.FailWritesFrom(point);
+        EXPECT_FALSE(save(*file)) << c.what << ", write " << point;
+        // What the disk holds when the process ends at the failed write.
+        cutFile = quibtest::ReadBytes(path);
+        cutJournal = quibtest::ReadBytes(journal);
+        host.FailWritesFrom(0);
+        file->DicClose();
+      }
+      quibtest::WriteBytes(Path("cut.dic"), cutFile);
+      quibtest::WriteBytes(Path("cut.dic") + "-journal", cutJournal);
+      OpenUser("cut.dic")->DicClose();
+      const Bytes back = quibtest::ReadBytes(Path("cut.dic"));
+      EXPECT_TRUE(back == start || back == expected)
+          << c.what << ": the file after a cut at write " << point << " is neither state";
+    }
   }
 }
 
