@@ -25,7 +25,11 @@ const char kLexicon[] =
     "(名詞 (普通名詞 ((読み なぞ)(見出し語 謎)(意味情報 \"カテゴリ:未知 ドメイン:無し\"))))\n"
     "(名詞 (普通名詞 ((読み いくら)(見出し語 いくら イクラ)"
     "(意味情報 \"カテゴリ:人工物-食べ物;動物-部位;植物;色;形・模様;数量 ドメイン:料理・食事\"))))\n"
-    "(動詞 ((読み わたる)(見出し語 渡る)(活用型 子音動詞ラ行)(意味情報 \"ドメイン:交通\")))\n";
+    "(動詞 ((読み わたる)(見出し語 渡る)(活用型 子音動詞ラ行)(意味情報 \"ドメイン:交通\")))\n"
+    "(名詞 (地名 ((読み おおさか)(見出し語 大阪 (おおさか 1.6))"
+    "(意味情報 \"代表表記:大阪/おおさか 地名:日本:府\"))))\n"
+    "(名詞 (地名 ((読み みなと)(見出し語 港)(意味情報 \"地名:日本:東京都:区 カテゴリ:場所-施設\"))))\n"
+    "(名詞 (人名 ((読み たろう)(見出し語 太郎)(意味情報 \"人名:日本:名:1:0.1\"))))\n";
 
 std::vector<SemanticWord> Words() {
   std::vector<SemanticWord> words;
@@ -39,7 +43,7 @@ std::vector<SemanticWord> Words() {
 
 TEST(SemanticCodes, ANounsCategoriesAndDomainsBecomeCodesInTheirOwnClasses) {
   std::vector<SemanticWord> words = Words();
-  ASSERT_EQ(7u, words.size());
+  ASSERT_EQ(10u, words.size());
   struct Case {
     const char* name;
     size_t entry;
@@ -58,6 +62,9 @@ TEST(SemanticCodes, ANounsCategoriesAndDomainsBecomeCodesInTheirOwnClasses) {
        {CategoryCode("人工物-食べ物"), CategoryCode("動物-部位"), CategoryCode("植物"),
         CategoryCode("色"), CategoryCode("形・模様"), CategoryCode("数量")}},
       {"a verb gets none", 6, {}, {}},
+      {"a place name without a category is a place", 7, {"大阪"}, {CategoryCode("場所-その他")}},
+      {"a place name keeps a category of its own", 8, {"港"}, {CategoryCode("場所-施設")}},
+      {"a person's name without one gets none", 9, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +110,7 @@ TEST(SemanticCodes, GoToTheNounsOfTheSameReadingAndNotationOnly) {
   EXPECT_EQ((std::vector<uint16_t>{kPersonCode, DomainCode("メディア")}),
             model.records[1].words[0].imi);
   EXPECT_EQ(2u, report.words);
-  EXPECT_EQ(4u, report.lexiconWords);
+  EXPECT_EQ(6u, report.lexiconWords);
 }
 
 }  // namespace

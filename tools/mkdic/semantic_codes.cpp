@@ -69,6 +69,11 @@ SemanticWord SemanticWordOf(const jumandic::Entry& entry) {
   SemanticWord word;
   if (entry.pos != "名詞") return word;
   for (const std::string& c : entry.Categories()) AddCode(&word.codes, CategoryCode(c));
+  // juman-dic writes no category for most place names (東京, 大阪), though
+  // they are places as much as 駅 or 公園 are: without one the class lists
+  // and case frames that place nouns agree on (に 行く, から 帰る) never
+  // reach them.
+  if (entry.subPos == "地名" && word.codes.empty()) AddCode(&word.codes, CategoryCode("場所-その他"));
   for (const std::string& d : entry.Domains()) AddCode(&word.codes, DomainCode(d));
   if (word.codes.empty()) return word;
   word.reading = entry.reading;
