@@ -21,6 +21,7 @@
 #ifndef QUIB_CE_NAKA_ANALYSIS_H
 #define QUIB_CE_NAKA_ANALYSIS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -525,6 +526,9 @@ class CAnalysis {
   // The slot's answer among its rows: the row chosen, or -1. `levels`: high
   // byte the clause kind, low byte the level of ParaKinshiSet.
   short PickHyoki(short limit, short levels);
+  // The positions of the phrase (bit n: after n codes) where a row of the
+  // slot reads a te-form's し with its て after it.
+  std::uint64_t TeFormCuts(const unsigned char* phrase) const;
   // Starts (mode 0) or extends (mode 1) the candidate order list with a
   // row; `keys` holds the sort key of each row of the slot.
   void SortGokan(short mode, short row, unsigned char* keys);

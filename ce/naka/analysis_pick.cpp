@@ -5,6 +5,7 @@
 // exist with a part of speech of that class); when no row of that length
 // passes, the shorter rows are tried.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "ce/convert_engine.h"
@@ -352,6 +353,11 @@ short CAnalysis::PickHyoki(short limit, short levels) {
     const short word = PickOverLooseSeed(limit, levels);
     if (word >= 0) return word;
   }
+  // An alternative pick stops short of the first pick's clause, but never
+  // right after the し of a te-form some row reads (合宿とし + て, 関し + て):
+  // the row cut back there, or a word that ends there (監視), would leave
+  // the て a word of its own (手の), a reading no one types.
+  const std::uint64_t teCuts = m_nAltPick != 0 ? TeFormCuts(phrase) : 0;
   for (;;) {
     short best = 0;
     unsigned char keys[kKhTblSlotRows] = {};
@@ -361,7 +367,9 @@ short CAnalysis::PickHyoki(short limit, short levels) {
     for (int r = m_nKohoEnd - 1; r >= m_nKohoFirst; --r) {
       KHTBL& row = m_pKhTbl[r];
       if (row.realln == 0) continue;
-      while (row.realln != 0 && row.realln >= limit) KohoShort(&row);
+      while (row.realln != 0 &&
+             (row.realln >= limit || (row.realln < 64 && ((teCuts >> row.realln) & 1))))
+        KohoShort(&row);
       if (row.realln == 0) continue;
       const int next = pos + row.realln;
       if (next < m_nYomiLen && m_pYomiMark != nullptr && m_pYomiMark[next] == 0xFFFF)
@@ -414,6 +422,26 @@ short CAnalysis::PickHyoki(short limit, short levels) {
     if (callKind == 3) return -1;
     limit = best;  // only shorter rows now
   }
+}
+
+std::uint64_t CAnalysis::TeFormCuts(const unsigned char* phrase) const {
+  constexpr BYTE kEndMask = 0x3F;  // the history keeps flags above the end
+  std::uint64_t cuts = 0;
+  for (int r = m_nKohoFirst; r < m_nKohoEnd; ++r) {
+    const KHTBL& row = m_pKhTbl[r];
+    if (row.realln == 0) continue;
+    // The row's boundaries, oldest first: its word's ending, then each
+    // ancillary word the history keeps.
+    const int kept = std::min<int>(row.byFuzoCnt, kFuzoHistoryLen);
+    int before = kept == row.byFuzoCnt ? row.byGobiEnd : -1;
+    for (int i = kept - 1; i >= 0; --i) {
+      const int end = row.abyFuzoEnd[i] & kEndMask;
+      if (before >= 1 && end == before + 1 && phrase[before - 1] == kSi && phrase[before] == kTe)
+        cuts |= std::uint64_t{1} << before;
+      before = end;
+    }
+  }
+  return cuts;
 }
 
 void CAnalysis::SortGokan(short mode, short row, unsigned char* keys) {

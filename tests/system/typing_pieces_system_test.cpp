@@ -368,6 +368,24 @@ TEST_F(TypingPiecesSystemTest, ThePathsPricesDecideBetweenCutsThatReachAsFar) {
   for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
 }
 
+// The shorter pick that rivals a clause never stops right after the し of
+// a te-form: cut back there, the verb (関し + て) or the particles (と +
+// し + て) would leave the て to a word of its own (手間で), and a noun
+// that ends with the same し (監視) must not take its place.
+TEST_F(TypingPiecesSystemTest, AShorterPickKeepsATeFormWhole) {
+  const struct {
+    const char* line;
+    const char* first;  // the first clause
+  } cases[] = {
+      {"かんしてまで", "関して"},
+      {"ぜんたいとしてまで", "全体として"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_EQ(c.first, text.substr(0, text.find('|'))) << c.line << " gave " << text;
+  }
+}
+
 // A reading that opens with a particle, where a word reading across the
 // particle won the first pick: the path that keeps the particle apart goes
 // ahead wherever its prices are the lower (が|訴訟, not 画素|賞: the word
