@@ -123,6 +123,16 @@ bool InTable(const unsigned char (&table)[N], unsigned char c) {
 bool IsKana(unsigned char c) { return c >= kWo && c <= kHandakuten; }
 bool IsSmallKana(unsigned char c) { return c >= kSmallA && c <= kSmallTu; }
 
+// The syllables of n codes: a voicing mark and a small kana other than ｯ
+// belong to the kana before them.
+int Morae(const unsigned char* p, int n) {
+  int m = 0;
+  for (int k = 0; k < n; ++k) {
+    if (!IsVoicingMark(p[k]) && !(IsSmallKana(p[k]) && p[k] != kSmallTu)) ++m;
+  }
+  return m;
+}
+
 // 1 when the n codes from p are the codes.
 bool At(const unsigned char* p, int n, Codes codes) {
   if (static_cast<int>(codes.size()) > n) return false;
@@ -355,10 +365,13 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
         !(h[15] & 0x02) && b == kMo && c == kNo && !(row->byGobiEnd == 2 && At(y, len, {kI, kI})) &&
         (row->byStemEnd != row->byGobiEnd || !(h[15] & 0x40)) && shorten())
       return KillVerdict::kDone;
-    // 3.3 A bare word before a long-vowel mark.
+    // 3.3 A bare word before a long-vowel mark. One or two syllables
+    // before ｰ are mostly the start of a loanword that the mark lengthens
+    // (ｶﾚｰ, not 彼 + ｰ; ｳｲｰﾝ, not 浮い + ｰ), which a longer row reads
+    // or the kana stay.
     if (row->byFuzoCnt == 0 && c == kChoon &&
         (row->byGobiEnd == 1 || (row->byGobiEnd == 2 && (b == kDakuten || b == kHandakuten)) ||
-         (row->byGobiEnd >= 2 && IsSmallKana(b))) &&
+         (row->byGobiEnd >= 2 && IsSmallKana(b)) || Morae(y, row->byGobiEnd) == 2) &&
         shorten())
       return KillVerdict::kDone;
     // 3.4, 3.5

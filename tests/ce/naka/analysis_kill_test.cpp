@@ -121,6 +121,35 @@ TEST_F(AnalysisKillTest, TheAdnominalNGoesWhereverItsRowEnds) {
   }
 }
 
+TEST_F(AnalysisKillTest, ABareWordOfOneOrTwoSyllablesGivesWayToTheLongVowelAfterIt) {
+  // A word that ends right before ｰ leaves the mark to start the next
+  // clause, where no word begins; short words there are mostly the first
+  // syllables of a loanword that the mark lengthens.
+  const struct {
+    const char* name;
+    std::u16string reading;
+    int stem;
+    std::vector<int> ends;
+    int len;  // after pruning; 0 cleared
+  } cases[] = {
+      {"one syllable", u"ｶｰﾄﾞ", 1, {}, 0},
+      {"two syllables", u"ｶﾚｰ", 2, {}, 0},
+      {"two syllables, one voiced", u"ｶﾞﾚｰ", 3, {}, 0},
+      {"two syllables, one with a small ｬ", u"ｷｬﾘｰ", 3, {}, 0},
+      {"three syllables stay", u"ｶﾀﾛｰ", 3, {}, 3},
+      {"ｯ is a syllable of its own", u"ｶｯﾀｰ", 3, {}, 3},
+      {"two syllables before other kana stay", u"ｶﾚｶﾞ", 2, {}, 2},
+      {"a word with a particle before the mark stays", u"ﾔﾏﾉｰ", 2, {3}, 3},
+  };
+  for (const auto& c : cases) {
+    Reading(c.reading);
+    KHTBL row = Noun(c.stem, c.ends);
+    analysis_.KillKoho(&row);
+    EXPECT_EQ(c.len, row.realln) << c.name;
+    EXPECT_EQ(c.len == 0, row.byState == KHSTATE_FREE) << c.name;
+  }
+}
+
 TEST_F(AnalysisKillTest, AClauseOfFixedLengthKeepsOnlyRowsOfTheWholeReading) {
   engine_.m_nSepKind = 3;
   Reading(u"ﾔﾏﾉ");
