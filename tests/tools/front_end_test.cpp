@@ -423,6 +423,56 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
   EXPECT_EQ(1u, words(u"ミッカ", u"三日").size());
 }
 
+// skkdic lists loanwords under the foreign words they come from: a plain
+// katakana word of such an entry joins the dictionary read as it is spelt.
+TEST(FrontEndSkkLoanwords, KatakanaWordsUnderLatinHeadsJoinAsCommonNouns) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 1\n0 0 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "ファイル,1,1,3000,名詞,一般,*,*,*,*,ファイル,ファイル,ファイル\n"
+            "山,1,1,4000,名詞,一般,*,*,*,*,山,ヤマ,ヤマ\n");
+  dir.Write("SKK-JISYO.L",
+            ";; okuri-nasi entries.\n"
+            "codec /コーデック/\n"
+            "geometry /ジオメトリ/ジオメトリー/\n"
+            "file /ファイル/\n"
+            "navi /ナビ/\n"
+            "prada /プラダ;brand/\n"
+            "c++ /シープラプラ/\n"
+            "mountain /山岳/\n"
+            "x-window /エックスウィンドウ/\n");
+  FrontEndOptions options = LexiconOptions(dir);
+  options.skkPath = dir.path() + "/SKK-JISYO.L";
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  auto count = [&model](const char16_t* reading, const char16_t* notation) {
+    size_t n = 0;
+    if (const DicRecord* r = model.Find(Code(reading))) {
+      for (const DicWord& w : r->words) n += w.notation == notation;
+    }
+    return n;
+  };
+  const struct {
+    const char16_t* word;
+    size_t words;
+    const char* why;
+  } cases[] = {
+      {u"コーデック", 1, "a plain katakana word"},
+      {u"ジオメトリ", 1, "each spelling of an entry"},
+      {u"ジオメトリー", 1, "each spelling of an entry"},
+      {u"エックスウィンドウ", 1, "a head with a hyphen"},
+      {u"ファイル", 1, "the lexicon's word is not added again"},
+      {u"ナビ", 0, "two letters are too short to tell from a native word"},
+      {u"プラダ", 0, "an annotated word is a name or a trade's"},
+      {u"シープラプラ", 0, "a head of symbols is no foreign word"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.words, count(c.word, c.word)) << c.why;
+  EXPECT_EQ(nullptr, model.Find(Code(u"サンガク"))) << "a kanji word has a reading of its own";
+  EXPECT_EQ(4u, report.newWordsByOrigin.at("skkdic's loanwords"));
+}
+
 // A lexicon entry whose notation holds kana its reading lacks, or lacks
 // kana its reading has, is left out and counted; the others stay.
 TEST(FrontEndSpelling, WordsWhoseNotationDoesNotSpellTheReadingAreLeftOut) {

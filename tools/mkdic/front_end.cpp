@@ -1,6 +1,7 @@
 #include "tools/mkdic/front_end.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -46,6 +47,7 @@ constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 // The origin of skkdic's words in the report.
 constexpr char kSkkWordOrigin[] = "skkdic's words";
+constexpr char kSkkLoanwordOrigin[] = "skkdic's loanwords";
 constexpr char kSupplementOrigin[] = "NAIST-jdic";
 
 // `k` with its hiragana in katakana, the lexicon's spelling of readings.
@@ -115,6 +117,16 @@ void ForEachPlainSkkWord(std::string_view skk, Fn fn) {
   ForEachSkkWord(skk, [&](std::string_view reading, std::string_view word) {
     if (!word.empty() && word.find(';') == std::string_view::npos)
       fn(std::string(reading), std::string(word));
+  });
+}
+
+// An entry head of Latin letters (and digits or hyphens after the first),
+// under which skkdic lists the words written from a foreign word.
+bool IsLatinKey(std::string_view key) {
+  if (key.empty() || !std::isalpha(static_cast<unsigned char>(key[0]))) return false;
+  return std::all_of(key.begin(), key.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x80 && (std::isalnum(u) || c == '-');
   });
 }
 
@@ -1392,6 +1404,11 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     }
     ForEachPlainSkkWord(skk, [&](const std::string& reading, const std::string& notation) {
       vocabulary.AddSkkWord(reading, notation, kSkkWordOrigin);
+    });
+    // skkdic lists loanwords under the foreign words they come from
+    // (codec /コーデック/): a katakana word there reads as it is spelt.
+    ForEachPlainSkkWord(skk, [&](const std::string& key, const std::string& notation) {
+      if (IsLatinKey(key)) vocabulary.AddLoanword(notation, notation, kSkkLoanwordOrigin);
     });
   }
   KkcBigramModel bigrams;
