@@ -427,7 +427,7 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
 // katakana word of such an entry joins the dictionary read as it is spelt.
 TEST(FrontEndSkkLoanwords, KatakanaWordsUnderLatinHeadsJoinAsCommonNouns) {
   LexiconDir dir;
-  dir.Write("matrix.def", "1 1\n0 0 0\n", /*raw=*/true);
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
   dir.Write("Noun.csv",
             "ファイル,1,1,3000,名詞,一般,*,*,*,*,ファイル,ファイル,ファイル\n"
             "山,1,1,4000,名詞,一般,*,*,*,*,山,ヤマ,ヤマ\n");
