@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -121,6 +120,7 @@ void AddLines(const OwnImage& image, const std::string& list, Loaded* loaded) {
   std::string why;
   if (!ReadWarmList(list, image.image, &lists, &why)) return;
   for (int path = 0; path < kWarmPathCount; ++path) {
+    loaded->lines[path].reserve(loaded->lines[path].size() + lists.lines[path].size());
     for (uint32_t offset : lists.lines[path]) {
       loaded->lines[path].push_back(reinterpret_cast<const volatile char*>(image.bias + offset));
     }
@@ -157,13 +157,21 @@ Loaded Load() {
 bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* out,
                    std::string* why) {
   *out = WarmLists();
-  std::istringstream lines(text);
-  std::string line;
+  // The text is scanned in place: the lists of a build hold some eight
+  // thousand lines, and a string stream's copy of each line cost the first
+  // request after a pause, which reads them, about a millisecond.
+  const char* at = text.data();
+  const char* const end = at + text.size();
   bool identified = false;
   int number = 0;
-  while (std::getline(lines, line)) {
+  while (at < end) {
+    const char* stop = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (stop == nullptr) stop = end;
+    const char* const line = at;
+    const size_t size = static_cast<size_t>(stop - at);
+    at = stop + 1;
     ++number;
-    if (line.empty() || line[0] == '#') continue;
+    if (size == 0 || line[0] == '#') continue;
     const auto refuse = [&](const char* what) {
       *why = "line " + std::to_string(number) + ": " + what;
       *out = WarmLists();
@@ -171,10 +179,12 @@ bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* o
     };
     if (!identified) {
       static const char kBuildId[] = "build-id ";
-      if (line.compare(0, sizeof kBuildId - 1, kBuildId) != 0) {
+      constexpr size_t kPrefix = sizeof kBuildId - 1;
+      if (size < kPrefix || std::memcmp(line, kBuildId, kPrefix) != 0) {
         return refuse("the list does not begin with the library's build id");
       }
-      if (image.buildId.empty() || line.substr(sizeof kBuildId - 1) != image.buildId) {
+      if (image.buildId.empty() || size - kPrefix != image.buildId.size() ||
+          std::memcmp(line + kPrefix, image.buildId.data(), image.buildId.size()) != 0) {
         return refuse("the list was made for another build of the library");
       }
       identified = true;
@@ -197,11 +207,11 @@ bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* o
       default:
         return refuse("no path of that letter");
     }
-    if (line.size() < 3 || line[1] != ' ' || line.size() > 2 + 8) {
+    if (size < 3 || line[1] != ' ' || size > 2 + 8) {
       return refuse("not a path's letter and an offset");
     }
     uint64_t offset = 0;
-    for (size_t i = 2; i < line.size(); ++i) {
+    for (size_t i = 2; i < size; ++i) {
       const char c = line[i];
       int digit;
       if (c >= '0' && c <= '9') {

@@ -27,7 +27,7 @@ TEST(CodeWarming, AListOfTheLibrarysBuildGivesEachPathItsLines) {
       "\n"
       "v 9040\n"
       "c 2a80\n"
-      "a 1040\n";
+      "a 1040";  // the last line needs no line end
   WarmLists lists;
   std::string why;
   ASSERT_TRUE(ParseWarmList(text, Image(), &lists, &why)) << why;
@@ -45,6 +45,9 @@ TEST(CodeWarming, AListNotMadeForTheLibraryIsRefusedWhole) {
     std::string text;
   } cases[] = {
       {"another build", "build-id 0000000000000000\nr 1000\n"},
+      {"a build id cut short", "build-id 32407b3d1ff7199\nr 1000\n"},
+      {"a build id with more behind it", "build-id 32407b3d1ff71994 \nr 1000\n"},
+      {"a build id without its word", "32407b3d1ff71994\nr 1000\n"},
       {"no build id first", "r 1000\nbuild-id 32407b3d1ff71994\n"},
       {"no build id at all", "# empty\n"},
       {"an offset past the code", "build-id 32407b3d1ff71994\nr 1000\nr 5000\n"},
