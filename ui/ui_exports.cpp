@@ -1,6 +1,5 @@
 #include "ui/ui_exports.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -21,10 +20,18 @@ namespace {
 // rows have names of their own.
 struct FuncBtmpTable {
   char names[224][2][4];
+  // Filled as the library loads, so by hand: 448 formatted prints were a
+  // tenth of a millisecond of every process's start.
   FuncBtmpTable() {
+    static const char kHex[] = "0123456789ABCDEF";
     for (int i = 0; i < 224; ++i) {
-      std::snprintf(names[i][0], sizeof names[i][0], "B%02X", i);
-      std::snprintf(names[i][1], sizeof names[i][1], "L%02X", i);
+      for (int side = 0; side < 2; ++side) {
+        char* name = names[i][side];
+        name[0] = side == 0 ? 'B' : 'L';
+        name[1] = kHex[i >> 4];
+        name[2] = kHex[i & 15];
+        name[3] = 0;
+      }
     }
   }
 };

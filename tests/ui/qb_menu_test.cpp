@@ -448,6 +448,7 @@ TEST_F(QBMenu, ExportsStoresAndTheMouseHook) {
   EXPECT_STREQ("LDMAINTAIN", FuncBtmp[259][1]);
   EXPECT_STREQ("INCRE_ON", FuncBtmp[156][0]);
   EXPECT_STREQ("BDF", FuncBtmp[223][0]);
+  EXPECT_STREQ("L0A", FuncBtmp[10][1]) << "two digits, the first a zero";
   EXPECT_STREQ("DATEPALETTE_16", FuncBtmp[229][0]);
   EXPECT_EQ(nullptr, GetFuncButtonBitmap(260, 0));
   quibwin::testing::SetResources(&quibres::kTestFixture);
