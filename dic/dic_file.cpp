@@ -294,10 +294,26 @@ int CDicFile::LoadTables() {
 int CDicFile::IsChangeCountLoaded() {
   BYTE bytes[4];
   DWORD error = dGetLastError();
-  int same = ReadFromFile(kDicHeaderOffset + kDicChangeCountOffset, bytes, sizeof bytes) &&
+  // The count is the last write of every change, one write of its own: read
+  // without the lock of a reader resumed without it, it is the count of a
+  // finished change, and the tables of that count are the file's as it is.
+  int same = PeekFromFile(kDicHeaderOffset + kDicChangeCountOffset, bytes, sizeof bytes) &&
              Byte2Dword_BE(bytes) == m_DicHeader.GetChangeCount();
   dSetLastError(error);
   return same;
+}
+
+int CDicFile::DeferredLockHolds(int unchanged) {
+  // Taken on the way to a read, write or seek of the caller's: the place it
+  // noted stays its own.
+  const DWORD position = m_dwPosition;
+  const bool pending = m_bPositionPending;
+  const int holds = unchanged && (!m_bLoaded || IsChangeCountLoaded());
+  m_dwPosition = position;
+  m_bPositionPending = pending;
+  if (holds) return 1;
+  m_bLoaded = 0;
+  return 0;
 }
 
 int CDicFile::DicOpen(int /*unused*/) {
@@ -312,6 +328,20 @@ int CDicFile::DicOpen(int /*unused*/) {
   if (resumed > 0 && !ResumedCleanly()) {
     CQuibFile::Close();
     resumed = 0;
+  }
+  if (resumed > 0 && IsLockDeferred()) {
+    // Unchanged since the last command: the command runs on the tables and
+    // reads kept in memory, and takes the lock only if it reads the file.
+    if (m_bLoaded && IsChangeCountLoaded()) {
+      HandVersionToRecord();
+      TakeBackKeptReads();
+      return 1;
+    }
+    // Another writer's change: the tables are read again under the lock.
+    m_bLoaded = 0;
+    const int locked = TakeDeferredLock();
+    if (locked < 0) return 0;
+    if (locked == 0) resumed = 0;
   }
   if (resumed == 0 && (!CheckDic() || !Open())) return 0;
   HandVersionToRecord();

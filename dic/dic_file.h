@@ -369,12 +369,16 @@ class CDicFile : public CQuibFile {
   void ResetRecord();
   // Reads the headers and tables of an open file.
   int LoadTables();
-  // 1 when the open file's header holds the change count loaded.
   // Whether a handle taken back from parking may be used as it is; the
   // user dictionary says no while its journal may hold an unfinished
   // change, which only a full open undoes.
   virtual int ResumedCleanly() { return 1; }
+  // 1 when the open file's header holds the change count loaded.
   int IsChangeCountLoaded();
+  // Under the lock a reader took late: the tables loaded still hold when
+  // the file's status and change count are as the command's open found
+  // them; otherwise they are read again at the next open.
+  int DeferredLockHolds(int unchanged) override;
   // The learning areas of a user dictionary, read by LoadTables after
   // tables 1 and 2; a system dictionary has none.
   virtual int LoadUserAreas() { return 1; }

@@ -13,7 +13,8 @@
 // every open handle holds an advisory whole-file lock on its own open file
 // description (shared for reading, exclusive otherwise), taken through the
 // host's file control; such a lock belongs to its handle, so closing
-// another descriptor of the same file in this process never drops it. A
+// another descriptor of the same file in this process never drops it (a
+// reader taken back from parking takes its lock when it first reads). A
 // lock that another process holds is tried again for up to a second before
 // the open fails; a refusal by the list is at once.
 //
@@ -101,6 +102,22 @@ int dParkFile(HANDLE handle, struct stat* snapshot, NSIO_MNG* mng);
 // waited in vain, errno set).
 int dResumeFile(HANDLE handle, const char* path, DWORD access, struct stat* snapshot,
                 NSIO_MNG* mng, NSIO_FLAG flag);
+// Takes a parked handle back for reading without its lock: what the caller
+// keeps in memory of the file it may use as it is, for nothing can have
+// changed it while `path` still names the file of `snapshot` unchanged
+// (1, `snapshot` the status now) and the caller's own check of the file's
+// change count agrees. Before the handle reads the file itself, it takes
+// its lock (dTakeDeferredLock). 0 when the path names another file or a
+// changed one, or the list refuses (the handle is closed).
+int dResumeFileUnlocked(HANDLE handle, const char* path, struct stat* snapshot, NSIO_MNG* mng,
+                        NSIO_FLAG flag);
+// The shared lock of a handle taken back without it, waiting up to a second
+// for another process's lock: 1 once held (at once when it is held) and the
+// file's status still `snapshot`'s; 0 when the file changed meanwhile or
+// the handle is not listed (the lock, if taken, stays until the park or
+// close); -1 when another process held the lock all the while (errno
+// EAGAIN).
+int dTakeDeferredLock(HANDLE handle, const struct stat& snapshot, NSIO_MNG* mng);
 // 1 when no file is at `path` or an empty regular file is: a look at the
 // name alone (no open, no folder check), for a file whose mere presence
 // sends the caller the long way.

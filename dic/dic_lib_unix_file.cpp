@@ -43,6 +43,9 @@ constexpr std::chrono::milliseconds kLockPoll(2);
 struct HandleEntry {
   HANDLE handle;
   HandleEntry* next;
+  // False while a reader taken back without its lock (dResumeFileUnlocked)
+  // has not needed the file yet: parking it then has nothing to release.
+  bool locked;
 };
 
 struct PathEntry {
@@ -110,10 +113,11 @@ void DropIfUnused(PathEntry* entry) {
   if (entry->count <= 0) RemovePath(entry);
 }
 
-bool AddHandle(PathEntry* entry, HANDLE handle) {
+bool AddHandle(PathEntry* entry, HANDLE handle, bool locked = true) {
   auto* h = static_cast<HandleEntry*>(calloc(1, sizeof(HandleEntry)));
   if (h == nullptr) return false;
   h->handle = handle;
+  h->locked = locked;
   h->next = entry->handles;
   entry->handles = h;
   entry->count++;
@@ -219,9 +223,10 @@ namespace {
 enum class OpenAttempt { kOpened, kFailed, kLockedElsewhere };
 
 // Enters the open descriptor `fd` of `path` in the list and locks it for
-// `mode`, or answers why not; the descriptor stays open either way. Called
-// with g_listMutex held.
-OpenAttempt ListAndLock(const char* path, int mode, int fd, NSIO_MNG* mng) {
+// `mode`, or answers why not; the descriptor stays open either way. A
+// reader may be listed without its lock (`lock` false), which it takes
+// later (dTakeDeferredLock). Called with g_listMutex held.
+OpenAttempt ListAndLock(const char* path, int mode, int fd, NSIO_MNG* mng, bool lock = true) {
   DWORD kind = mode == NSIO_OPEN_READ ? kKindRead : kKindWrite;
   PathEntry* entry = FindOrAppendPath(path, kind);
   if (entry == nullptr) return OpenAttempt::kFailed;
@@ -232,6 +237,13 @@ OpenAttempt ListAndLock(const char* path, int mode, int fd, NSIO_MNG* mng) {
   if (entry->count <= 0) {
     entry->count = 0;
     entry->kind = kind;
+  }
+  if (!lock && mode == NSIO_OPEN_READ) {
+    if (!AddHandle(entry, HandleOf(fd), false)) {
+      DropIfUnused(entry);
+      return OpenAttempt::kFailed;
+    }
+    return OpenAttempt::kOpened;
   }
   // Every handle holds its own lock, so the file stays locked against other
   // processes until the last handle of the path is closed.
@@ -277,15 +289,28 @@ int ModeOf(DWORD access) {
                                           : NSIO_OPEN_READ;
 }
 
-// Takes the handle out of the list; false when it is not there. Called
-// with g_listMutex held.
-bool Unlist(HANDLE handle) {
+// The list's entry of a handle, or null. Called with g_listMutex held.
+HandleEntry* FindHandle(HANDLE handle) {
+  for (PathEntry* e = g_pathHead; e != nullptr; e = e->next) {
+    if (e->count <= 0) continue;
+    for (HandleEntry* h = e->handles; h != nullptr; h = h->next) {
+      if (h->handle == handle) return h;
+    }
+  }
+  return nullptr;
+}
+
+// Takes the handle out of the list; false when it is not there. `locked`
+// (may be null) tells whether the handle held its lock. Called with
+// g_listMutex held.
+bool Unlist(HANDLE handle, bool* locked = nullptr) {
   for (PathEntry* e = g_pathHead; e != nullptr; e = e->next) {
     if (e->count <= 0) continue;
     for (HandleEntry** link = &e->handles; *link != nullptr; link = &(*link)->next) {
       HandleEntry* h = *link;
       if (h->handle != handle) continue;
       *link = h->next;
+      if (locked != nullptr) *locked = h->locked;
       free(h);
       if (--e->count == 0) RemovePath(e);
       return true;
@@ -414,9 +439,57 @@ int dParkFile(HANDLE handle, struct stat* snapshot, NSIO_MNG* mng) {
   std::lock_guard<std::mutex> lock(g_listMutex);
   // The status is taken while the lock is still held: a change another
   // writer makes after the release shows at the resume.
-  if ((snapshot->st_ino == 0 && fstat(FdOf(handle), snapshot) != 0) || !Unlist(handle)) return 0;
-  LockWholeFile(mng, FdOf(handle), kLockRelease);
+  bool locked = false;
+  if ((snapshot->st_ino == 0 && fstat(FdOf(handle), snapshot) != 0) || !Unlist(handle, &locked)) {
+    return 0;
+  }
+  if (locked) LockWholeFile(mng, FdOf(handle), kLockRelease);
   return 1;
+}
+
+int dResumeFileUnlocked(HANDLE handle, const char* path, struct stat* snapshot, NSIO_MNG* mng,
+                        NSIO_FLAG flag) {
+  if (!dIsValidHandle(handle) || path == nullptr) return 0;
+  const int fd = FdOf(handle);
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  if (ListAndLock(path, NSIO_OPEN_READ, fd, mng, false) == OpenAttempt::kOpened) {
+    struct stat now;
+    if (UnchangedSinceParked(*snapshot, path, mng, flag, &now)) {
+      *snapshot = now;
+      return 1;
+    }
+    Unlist(handle);
+  }
+  nsio::Close(mng, fd);
+  return 0;
+}
+
+int dTakeDeferredLock(HANDLE handle, const struct stat& snapshot, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle)) return 0;
+  const int fd = FdOf(handle);
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(g_listMutex);
+      HandleEntry* entry = FindHandle(handle);
+      if (entry == nullptr) return 0;
+      if (entry->locked) return 1;
+      errno = 0;
+      if (LockWholeFile(mng, fd, kLockShared) == 0) {
+        entry->locked = true;
+        // The file must be as the resume found it: a change another
+        // process made since then may have moved what the caller read
+        // from memory.
+        struct stat now;
+        return fstat(fd, &now) == 0 && nsio::SameFileStatus(now, snapshot) ? 1 : 0;
+      }
+      if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) {
+        if (errno == EACCES) errno = EAGAIN;
+        return -1;
+      }
+    }
+    std::this_thread::sleep_for(kLockPoll);
+  }
 }
 
 int dResumeFile(HANDLE handle, const char* path, DWORD access, struct stat* snapshot,

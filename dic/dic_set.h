@@ -133,8 +133,9 @@ class CDicSet {
   // and reading it again when another writer changed it meanwhile.
   // Suspending fails (and the file stays open) when the save fails.
   // `held` (a run of commands holds the set) leaves the user dictionary
-  // open with its lock: one open for reading has nothing to save, one open
-  // for writing saves as a close does; either lock keeps other writers out.
+  // open: one open for reading has nothing to save (it holds its lock only
+  // once it read the file, CQuibFile::Resume), one open for writing saves
+  // as a close does and keeps its lock.
   int SuspendUserDic(bool held = false);
   int ResumeUserDic();
   // Drops system dictionaries whose files are gone and makes the user

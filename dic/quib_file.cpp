@@ -1,5 +1,6 @@
 #include "dic/quib_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,6 +70,7 @@ void CQuibFile::TakeSharedIdentity() {
 
 int CQuibFile::SyncPosition() {
   if (!m_bPositionPending) return 1;
+  if (!Locked()) return 0;
   m_bPositionPending = false;
   if (!dSetFilePointer(m_hFile, static_cast<LONG>(m_dwPosition), DIC_SEEK_BEGIN, nullptr, m_pMng)) {
     dSetLastError(dConvertErrorCode());
@@ -85,6 +87,7 @@ int CQuibFile::Park() {
   DropParked();
   m_hParked = m_hFile;
   m_hFile = INVALID_HANDLE_VALUE;
+  m_bLockDeferred = false;
   return 1;
 }
 
@@ -92,15 +95,49 @@ int CQuibFile::Resume() {
   if (m_hParked == INVALID_HANDLE_VALUE || m_hFile != INVALID_HANDLE_VALUE) return 0;
   const HANDLE handle = m_hParked;
   m_hParked = INVALID_HANDLE_VALUE;
+  // A reader's lock waits until the handle reads the file: most commands
+  // find all they need in memory, and a lock and its release cost more than
+  // the rest of the check.
+  const bool reader = (m_dwOpenMode & DIC_ACCESS_WRITE) == 0;
   const int resumed =
-      dResumeFile(handle, AsPath(m_szFileName), m_dwOpenMode, &m_ParkedStat, m_pMng, m_Flag);
+      reader ? dResumeFileUnlocked(handle, AsPath(m_szFileName), &m_ParkedStat, m_pMng, m_Flag)
+             : dResumeFile(handle, AsPath(m_szFileName), m_dwOpenMode, &m_ParkedStat, m_pMng,
+                           m_Flag);
   if (resumed < 0) {
     OsFailure();
     return -1;
   }
   // The identity taken at the open still holds: the file is unchanged.
-  if (resumed > 0) m_hFile = handle;
+  if (resumed > 0) {
+    m_hFile = handle;
+    m_bLockDeferred = reader;
+  }
   return resumed;
+}
+
+int CQuibFile::TakeDeferredLock() {
+  if (!m_bLockDeferred) return 1;
+  m_bLockDeferred = false;
+  const int taken = dTakeDeferredLock(m_hFile, m_ParkedStat, m_pMng);
+  if (DeferredLockHolds(taken > 0 ? 1 : 0)) return 1;
+  // Another process changed the file since the resume (or held it): what
+  // this command already took from memory belongs to the file as it was,
+  // and the rest must not come from the file as it is now. The command
+  // fails as one that met a busy file does; the next open reads it afresh.
+  CQuibFile::Close();
+  errno = EAGAIN;
+  OsFailure();
+  return taken < 0 ? -1 : 0;
+}
+
+int CQuibFile::PeekFromFile(DWORD offset, void* buffer, DWORD size) {
+  if (!dReadFileAt(m_hFile, offset, buffer, size, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  m_dwPosition = offset + size;
+  m_bPositionPending = true;
+  return 1;
 }
 
 int CQuibFile::SetFileName(const unsigned char* path) {
@@ -204,6 +241,7 @@ int CQuibFile::Seek(DWORD offset) {
     return 1;
   }
   m_bPositionPending = false;
+  if (!Locked()) return 0;
   if (!dSetFilePointer(m_hFile, static_cast<LONG>(offset), DIC_SEEK_BEGIN, nullptr, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -215,6 +253,7 @@ int CQuibFile::SeekToBegin() { return Seek(0); }
 
 int CQuibFile::SeekToEnd() {
   m_bPositionPending = false;
+  if (!Locked()) return 0;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_END, nullptr, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -223,7 +262,7 @@ int CQuibFile::SeekToEnd() {
 }
 
 int CQuibFile::SetLength(DWORD length) {
-  if (!Seek(length)) return 0;
+  if (!Locked() || !Seek(length)) return 0;
   m_ParkedStat.st_ino = 0;
   ForgetKeptReads();
   if (!dSetEndOfFile(m_hFile, length, m_pMng)) {
@@ -236,6 +275,7 @@ int CQuibFile::SetLength(DWORD length) {
 DWORD CQuibFile::GetLength() {
   DWORD position = 0;
   m_bPositionPending = false;
+  if (!Locked()) return 0xFFFFFFFF;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_END, &position, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0xFFFFFFFF;
@@ -273,6 +313,7 @@ int CQuibFile::Read(void* buffer, DWORD size) {
     }
     return 1;
   }
+  if (!Locked()) return 0;
   if (!dReadFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -341,6 +382,7 @@ void CQuibFile::DropKeptReads(DWORD offset, DWORD size) {
 }
 
 int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {
+  if (!Locked()) return 0;
   if (!dReadFileAt(m_hFile, offset, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -351,7 +393,7 @@ int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {
 }
 
 int CQuibFile::Write(const void* buffer, DWORD size) {
-  if (size == 0) return 0;
+  if (size == 0 || !Locked()) return 0;
   m_ParkedStat.st_ino = 0;
   // At a noted place the write goes there in one call, as a read does, and
   // the place after it stays noted. The reads it overlaps go (also when it
@@ -374,6 +416,7 @@ int CQuibFile::Write(const void* buffer, DWORD size) {
 }
 
 int CQuibFile::Lock(DWORD offset, DWORD length) {
+  if (!Locked()) return 0;
   if (!dLockFile(m_hFile, offset, length, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -382,6 +425,7 @@ int CQuibFile::Lock(DWORD offset, DWORD length) {
 }
 
 int CQuibFile::Unlock(DWORD offset, DWORD length) {
+  if (!Locked()) return 0;
   if (!dUnlockFile(m_hFile, offset, length, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -389,9 +433,10 @@ int CQuibFile::Unlock(DWORD offset, DWORD length) {
   return 1;
 }
 
-int CQuibFile::Flush() { return dFlushFileBuf(m_hFile, m_pMng); }
+int CQuibFile::Flush() { return Locked() ? dFlushFileBuf(m_hFile, m_pMng) : 0; }
 
 int CQuibFile::Close() {
+  m_bLockDeferred = false;
   DropParked();
   SetKeptReadsAside();
   m_SharedIdentity = shared_reads::FileIdentity();
@@ -436,6 +481,7 @@ void CQuibFile::UpdateDicVersion() {
     CQuibFileAccess access(m_pMng, m_Flag);
     BYTE version = 0;
     m_bPositionPending = false;
+    if (!Locked()) return;
     if (!access.Seek(m_hFile, kVersionByteOffset) || !access.Read(m_hFile, &version, 1)) return;
     plain = version == kPlainVersionByte ? 1 : 0;
   }

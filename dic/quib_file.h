@@ -90,8 +90,24 @@ class CQuibFile {
   // was none, or the file changed or cannot be had that way (the handle is
   // gone: the caller opens afresh); -1, with the last error of a failed
   // open, when another process held the lock for the whole wait.
+  // A handle open for reading only comes back without its lock: the
+  // tables and reads kept in memory serve the command as long as nothing
+  // changed the file (the caller checks the change count with PeekFromFile),
+  // and the lock is taken only when the handle would touch the file itself.
   int Resume();
   bool IsParked() const { return m_hParked != INVALID_HANDLE_VALUE; }
+  bool IsLockDeferred() const { return m_bLockDeferred; }
+  // Takes the lock of a handle resumed without it (nothing to do
+  // otherwise): 1 when the file is still as the resume found it
+  // (DeferredLockHolds agrees); 0 when another process changed it since,
+  // and -1 when another process held it for the whole wait, both with the
+  // handle closed and the last error of a busy file, so that nothing of the
+  // file is read under a picture of it that no longer holds, and the next
+  // open reads it afresh.
+  int TakeDeferredLock();
+  // Reads `size` bytes at `offset` from the file without taking a deferred
+  // lock: for one field that a writer changes with a single write.
+  int PeekFromFile(DWORD offset, void* buffer, DWORD size);
   // 1 when no file has the name, or an empty one does (dIsAbsentOrEmpty).
   int IsAbsentOrEmpty() {
     return dIsAbsentOrEmpty(reinterpret_cast<const char*>(m_szFileName), m_pMng, m_Flag);
@@ -142,6 +158,13 @@ class CQuibFile {
   int OsFailure();
   // Closes a parked handle, if any.
   void DropParked();
+  // Whether what the object loaded of the file still holds once the
+  // deferred lock is taken (`unchanged`: the file's status is as the resume
+  // found it, under the lock); the dictionary compares the change count.
+  virtual int DeferredLockHolds(int unchanged) { return unchanged; }
+  // The deferred lock, when the handle still waits for it, before the
+  // handle touches the file: false when it could not be had.
+  bool Locked() { return !m_bLockDeferred || TakeDeferredLock() > 0; }
   // Takes the identity for the shared reads from the file now open; none
   // for a file that may be written.
   void TakeSharedIdentity();
@@ -153,6 +176,7 @@ class CQuibFile {
 
   HANDLE m_hFile;  // INVALID_HANDLE_VALUE while closed
   HANDLE m_hParked = INVALID_HANDLE_VALUE;  // a parked handle (m_hFile closed)
+  bool m_bLockDeferred = false;  // m_hFile resumed without its lock, not taken yet
   // The position a Seek set and the Reads after it advanced, not yet the
   // handle's own; valid while m_bPositionPending.
   DWORD m_dwPosition = 0;

@@ -45,7 +45,8 @@ class CQuibDic {
 // that one thread sends together (an analysis step, a conversion), and lets
 // them go at the end of the scope: the run checks each file once rather than
 // at every command. Another process that would write the file waits for
-// the run to end, so a run is never left open between requests. A null
+// the run to end once the run locked it (a reader locks it only when it
+// reads the file), so a run is never left open between requests. A null
 // handle holds nothing.
 class CUserDicHold {
  public:

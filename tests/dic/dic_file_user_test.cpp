@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -506,6 +507,97 @@ TEST_F(UserDicTest, LookupsBetweenCommandsSeeEveryChangeMadeSinceTheBlocksTheyRe
     }
     for (const char* reading : kSpreadReadings) {
       EXPECT_EQ(reading == word.yomi ? 1 : 0, HasRecord(reader, reading)) << "reading " << reading;
+    }
+    ASSERT_EQ(1, reader.DicClose());
+  }
+}
+
+// Whether another process could take the file's write lock now.
+bool FreeForAnotherProcess(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool free = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+  close(fd);
+  return free;
+}
+
+// Another process's finished change as the file sees it: under that
+// process's write lock, the bytes of the file become `image`.
+bool ChangedByAnotherProcess(const std::string& path, const Bytes& image) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool done = fcntl(fd, F_OFD_SETLK, &lock) == 0 &&
+                    pwrite(fd, image.data(), image.size(), 0) == static_cast<ssize_t>(image.size()) &&
+                    ftruncate(fd, static_cast<off_t>(image.size())) == 0;
+  close(fd);
+  return done;
+}
+
+// A reader taken back after a park holds no lock while its commands find
+// what they need in memory, so that checking the file costs no lock and
+// release; it takes the lock before it reads the file itself, and then
+// only while the file is still as the command found it.
+TEST_F(UserDicTest, AReaderResumedWithoutItsLockTakesItOnlyForTheFileAndOnlyIfUnchanged) {
+  CreateUser();
+  // The file as another process leaves it after registering a word.
+  ASSERT_NO_FATAL_FAILURE(quibtest::WriteBytes(Path("theirs.dic"),
+                                               quibtest::ReadBytes(Path("user.dic"))));
+  TestWord theirs{kSpreadReadings[1], u"\u67FF", 1};
+  {
+    auto other = OpenUser("theirs.dic");
+    ASSERT_EQ(1, Register(*other, theirs));
+    ASSERT_EQ(1, other->DicClose());
+  }
+  const Bytes changed = quibtest::ReadBytes(Path("theirs.dic"));
+  const std::string path = Path("user.dic");
+
+  for (bool change : {false, true}) {
+    SCOPED_TRACE(change ? "another process changes the file meanwhile" : "nothing changes");
+    std::remove(path.c_str());
+    CreateUser();
+    ParkedUser reader(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, reader.SetFileName(B(path)));
+    ASSERT_EQ(1, reader.SetOpenMode(DIC_ACCESS_READ));
+    ASSERT_EQ(1, reader.DicOpen(0));
+    EXPECT_FALSE(reader.IsLockDeferred()) << "a full open locks the file";
+    EXPECT_EQ(0, HasRecord(reader, theirs.yomi));
+    ASSERT_EQ(1, reader.DicSuspend());
+    EXPECT_TRUE(FreeForAnotherProcess(path)) << "parked";
+
+    ASSERT_EQ(1, reader.DicOpen(0));
+    EXPECT_TRUE(reader.IsLockDeferred());
+    EXPECT_EQ(0, HasRecord(reader, theirs.yomi)) << "from the blocks kept in memory";
+    EXPECT_TRUE(reader.IsLockDeferred()) << "nothing was read from the file";
+    EXPECT_TRUE(FreeForAnotherProcess(path));
+    if (change) {
+      ASSERT_TRUE(ChangedByAnotherProcess(path, changed));
+      EXPECT_EQ(0, HasRecord(reader, theirs.yomi))
+          << "the command goes on with the picture it began with";
+      // A block never read must come from the file, which is no longer the
+      // file of the tables in memory: the lookup fails as one that met a
+      // busy file, and nothing of the new file is read under the old tables.
+      BYTE row[kDicHinOrSize] = {};
+      DWORD flags = 0;
+      int found = -1;
+      EXPECT_EQ(0, reader.GetHinsi(B(kSpreadReadings[6]), row, flags, found));
+      EXPECT_FALSE(reader.IsOpen());
+      EXPECT_TRUE(FreeForAnotherProcess(path)) << "the handle is gone";
+      // The next command opens the file afresh and reads the change.
+      ASSERT_EQ(1, reader.DicSuspend());
+      ASSERT_EQ(1, reader.DicOpen(0));
+      EXPECT_EQ(1, HasRecord(reader, theirs.yomi));
+    } else {
+      EXPECT_EQ(0, HasRecord(reader, kSpreadReadings[6]));
+      EXPECT_FALSE(reader.IsLockDeferred()) << "that lookup read the file";
+      EXPECT_FALSE(FreeForAnotherProcess(path)) << "under the reader's lock";
+      ASSERT_EQ(1, reader.DicSuspend());
+      EXPECT_TRUE(FreeForAnotherProcess(path)) << "the park lets the lock go";
     }
     ASSERT_EQ(1, reader.DicClose());
   }

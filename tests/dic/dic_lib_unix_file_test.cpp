@@ -507,18 +507,92 @@ TEST_F(DicFileTest, AParkedHandleOfAChangedFileIsClosedAtTheResume) {
        [&] { ASSERT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &held)); },
        [&] { EXPECT_EQ(1, Close(held)); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    HANDLE w = nullptr;
-    ASSERT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &w));
-    struct stat snapshot = {};
-    ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
-    c.change();
-    EXPECT_EQ(0, dResumeFile(w, path.c_str(), DIC_ACCESS_READWRITE, &snapshot, mng, 0));
-    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(w));
-    EXPECT_EQ(-1, fcntl(fd, F_GETFD)) << "the parked handle was closed";
-    c.undo();
+  for (bool reader : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(reader ? "a reader taken back without its lock" : "a writer");
+      HANDLE w = nullptr;
+      ASSERT_EQ(1, Open(path, reader ? DIC_ACCESS_READ : DIC_ACCESS_READWRITE, &w));
+      struct stat snapshot = {};
+      ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
+      c.change();
+      EXPECT_EQ(0, reader ? dResumeFileUnlocked(w, path.c_str(), &snapshot, mng, 0)
+                          : dResumeFile(w, path.c_str(), DIC_ACCESS_READWRITE, &snapshot, mng, 0));
+      const int fd = static_cast<int>(reinterpret_cast<intptr_t>(w));
+      EXPECT_EQ(-1, fcntl(fd, F_GETFD)) << "the parked handle was closed";
+      c.undo();
+    }
   }
+}
+
+// A reader taken back without its lock keeps its place in the list but
+// leaves the file free for other processes until it takes the lock, which
+// it gets once the file is as the resume found it; the park releases it.
+TEST_F(DicFileTest, AReaderTakenBackWithoutItsLockTakesItLaterIfTheFileIsUnchanged) {
+  const std::string path = dic_.User("a.dic");
+  // The other processes are forked from this one, whose list they copy:
+  // they name the file under another spelling, as a list of their own
+  // would not know this one's.
+  const std::string elsewhere = dic_.users() + "//a.dic";
+  NSIO_MNG* mng = dic_.mng();
+  HANDLE r = nullptr;
+  ASSERT_EQ(1, Open(path, DIC_ACCESS_READ, &r));
+  struct stat snapshot = {};
+  ASSERT_EQ(1, dParkFile(r, &snapshot, mng));
+  ASSERT_EQ(1, dResumeFileUnlocked(r, path.c_str(), &snapshot, mng, 0));
+  HANDLE other = nullptr;
+  EXPECT_EQ(0, Open(path, DIC_ACCESS_READWRITE, &other)) << "listed: this process's writer is refused";
+  {
+    OtherProcess writer(Writer(elsewhere, mng));
+    EXPECT_TRUE(writer.held()) << "no lock yet: another process's writer gets the file";
+    // It lets go a moment after the lock is asked for.
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_TRUE(writer.Release());
+    });
+    EXPECT_EQ(1, dTakeDeferredLock(r, snapshot, mng)) << "waited; the writer changed nothing";
+    release.join();
+  }
+  EXPECT_EQ(1, dTakeDeferredLock(r, snapshot, mng)) << "held already";
+  {
+    OtherProcess writer(Writer(elsewhere, mng));
+    EXPECT_FALSE(writer.held()) << "the reader's lock keeps writers out";
+  }
+  ASSERT_EQ(1, dParkFile(r, &snapshot, mng));
+  {
+    OtherProcess writer(Writer(elsewhere, mng));
+    EXPECT_TRUE(writer.held()) << "the park released the lock";
+  }
+
+  // A change another process makes after the resume is found when the
+  // lock is taken.
+  ASSERT_EQ(1, dResumeFileUnlocked(r, path.c_str(), &snapshot, mng, 0));
+  {
+    OtherProcess writer([&] {
+      HANDLE w = nullptr;
+      if (!dOpenFile(elsewhere.c_str(), DIC_ACCESS_READWRITE, 0, &w, "", mng, 0)) return false;
+      const std::vector<unsigned char> bytes = Bytes(40);
+      const bool written = dWriteFile(w, bytes.data(), static_cast<DWORD>(bytes.size()), mng);
+      return dCloseFile(w, mng) == 1 && written;
+    });
+    ASSERT_TRUE(writer.held());
+  }
+  EXPECT_EQ(0, dTakeDeferredLock(r, snapshot, mng));
+  ASSERT_EQ(1, dParkFile(r, &snapshot, mng)) << "still listed";
+  EXPECT_EQ(0, dResumeFileUnlocked(r, path.c_str(), &snapshot, mng, 0)) << "and closed here";
+
+  // Another process that holds the file for longer than an open waits.
+  ASSERT_EQ(1, Open(path, DIC_ACCESS_READ, &r));
+  snapshot = {};
+  ASSERT_EQ(1, dParkFile(r, &snapshot, mng));
+  ASSERT_EQ(1, dResumeFileUnlocked(r, path.c_str(), &snapshot, mng, 0));
+  OtherProcess writer(Writer(elsewhere, mng));
+  ASSERT_TRUE(writer.held());
+  errno = 0;
+  EXPECT_EQ(-1, dTakeDeferredLock(r, snapshot, mng));
+  EXPECT_EQ(EAGAIN, errno);
+  EXPECT_EQ(1, Close(r));
+  EXPECT_TRUE(writer.Release());
 }
 
 TEST_F(DicFileTest, AResumeWaitsForAnotherProcessAsAnOpenDoes) {

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,9 +197,16 @@ TEST_F(DicManagerCommandTest, ALookupAfterAnotherWritersChangeFindsItsWordUnderT
   EXPECT_EQ((std::vector<std::u16string>{u"娃", u"愛", u"藍"}), Command(mgr, kYomiAi));
 }
 
-TEST_F(DicManagerCommandTest, AHoldKeepsTheReaderLockedAcrossCommandsUntilTheLastLetGo) {
+// A held reader keeps its place in the process's list from one command to
+// the next (another engine object's writer is refused at once), but takes
+// the file's lock only when it reads the file: while its commands find
+// everything in memory, another process may write, and the next run reads
+// what it wrote.
+TEST_F(DicManagerCommandTest, AHoldKeepsTheReaderListedAcrossCommandsUntilTheLastLetGo) {
   ASSERT_EQ(1, BuildSet(0));
   const std::string path = User("user.dic");
+  CDicManager other(folders.mng(), 0);
+  ASSERT_NO_FATAL_FAILURE(BuildOther(other));
   const std::vector<std::u16string> words{u"愛", u"藍"};
   EXPECT_EQ(words, Command(mgr, kYomiAi));
   EXPECT_TRUE(FreeForAWriter(path)) << "parked between commands";
@@ -206,15 +215,73 @@ TEST_F(DicManagerCommandTest, AHoldKeepsTheReaderLockedAcrossCommandsUntilTheLas
   mgr.HoldUserDics();
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(words, Command(mgr, kYomiAi)) << i;
-    EXPECT_FALSE(FreeForAWriter(path)) << "held after command " << i;
+    EXPECT_EQ(0, Register(other, {kYomiAi, u"娃"})) << "held after command " << i;
+    EXPECT_TRUE(FreeForAWriter(path)) << "no lock while the commands read only memory";
   }
   mgr.LetGoUserDics();
-  EXPECT_FALSE(FreeForAWriter(path)) << "one hold is left";
+  EXPECT_EQ(0, Register(other, {kYomiAi, u"娃"})) << "one hold is left";
   mgr.LetGoUserDics();
-  EXPECT_TRUE(FreeForAWriter(path)) << "the last let-go parks the handle";
+  ASSERT_EQ(1, Register(other, {kYomiAi, u"娃"})) << "the last let-go parks the handle";
   mgr.LetGoUserDics();
-  EXPECT_EQ(words, Command(mgr, kYomiAi)) << "a let-go too many holds nothing";
+  EXPECT_EQ((std::vector<std::u16string>{u"娃", u"愛", u"藍"}), Command(mgr, kYomiAi))
+      << "a let-go too many holds nothing";
   EXPECT_TRUE(FreeForAWriter(path));
+}
+
+// Another process of the engine, forked before the test opens anything:
+// each Run() has it do `work` once and answers whether that succeeded.
+class EngineProcess {
+ public:
+  explicit EngineProcess(const std::function<bool()>& work) {
+    if (pipe(ask_) != 0 || pipe(answer_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ask_[1]);
+      close(answer_[0]);
+      char c = 0;
+      while (read(ask_[0], &c, 1) == 1) {
+        c = work() ? 'y' : 'n';
+        if (write(answer_[1], &c, 1) != 1) break;
+      }
+      _exit(0);
+    }
+    close(ask_[0]);
+    close(answer_[1]);
+  }
+  ~EngineProcess() {
+    close(ask_[1]);
+    close(answer_[0]);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  bool Run() {
+    char c = 'r';
+    return pid_ > 0 && write(ask_[1], &c, 1) == 1 && read(answer_[0], &c, 1) == 1 && c == 'y';
+  }
+
+ private:
+  int ask_[2] = {-1, -1};
+  int answer_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+// Another process's registration while a run holds the set: the run reads
+// on from the picture it began with, and the next run reads the new word.
+TEST_F(DicManagerCommandTest, AnotherProcesssWordWrittenDuringAHeldRunIsReadByTheNextRun) {
+  EngineProcess otherProcess([this] {
+    CDicManager other(folders.mng(), 0);
+    BuildOther(other);
+    return Register(other, {kYomiAi, u"娃"}) == 1;
+  });
+  ASSERT_EQ(1, BuildSet(0));
+  const std::vector<std::u16string> words{u"愛", u"藍"};
+  EXPECT_EQ(words, Command(mgr, kYomiAi));
+  mgr.HoldUserDics();
+  EXPECT_EQ(words, Command(mgr, kYomiAi));
+  ASSERT_TRUE(otherProcess.Run()) << "another process writes while the run reads memory";
+  EXPECT_EQ(words, Command(mgr, kYomiAi)) << "the run's commands keep the picture of its start";
+  mgr.LetGoUserDics();
+  EXPECT_EQ((std::vector<std::u16string>{u"娃", u"愛", u"藍"}), Command(mgr, kYomiAi))
+      << "the next run reads the other process's word";
 }
 
 TEST_F(DicManagerCommandTest, WritesWithinAHoldAndAnotherWritersChangeBetweenHoldsAreSeen) {
