@@ -64,13 +64,26 @@ std::mutex g_keptFoldersLock;
 std::unordered_map<std::string, KeptFolder> g_keptFolders;
 constexpr size_t kKeptFoldersMax = 64;
 
+// A folder's name without the slashes that end it ("/" stays): "a/b/" and
+// "a/b" name one directory, or both fail to.
+std::string FolderName(const char* folder) {
+  size_t length = strlen(folder);
+  while (length > 1 && folder[length - 1] == '/') --length;
+  return std::string(folder, length);
+}
+
 std::string FolderCanonical(const char* folder) {
   if (folder == nullptr || folder[0] == '\0') return std::string();
   struct stat now;
   const bool exists = stat(folder, &now) == 0 && S_ISDIR(now.st_mode);
+  // Kept under the folder's name without its ending slashes: a dictionary's
+  // folder comes without one, the configured folder it is compared with
+  // ends in one, and both name the same directory (a kept form is used
+  // only while the name leads to a directory, the one it was made for).
+  const std::string name = FolderName(folder);
   {
     std::lock_guard<std::mutex> lock(g_keptFoldersLock);
-    auto kept = g_keptFolders.find(folder);
+    auto kept = g_keptFolders.find(name);
     if (kept != g_keptFolders.end() && kept->second.canonical.empty() != exists &&
         (!exists || (kept->second.dev == now.st_dev && kept->second.ino == now.st_ino))) {
       return kept->second.canonical;
@@ -88,16 +101,8 @@ std::string FolderCanonical(const char* folder) {
   }
   std::lock_guard<std::mutex> lock(g_keptFoldersLock);
   if (g_keptFolders.size() >= kKeptFoldersMax) g_keptFolders.clear();
-  g_keptFolders[folder] = fresh;
+  g_keptFolders[name] = fresh;
   return fresh.canonical;
-}
-
-// A folder's name without the slashes that end it ("/" stays): "a/b/" and
-// "a/b" name one directory, or both fail to.
-std::string FolderName(const char* folder) {
-  size_t length = strlen(folder);
-  while (length > 1 && folder[length - 1] == '/') --length;
-  return std::string(folder, length);
 }
 
 // The folder a path check has canonicalised already: the folder a
@@ -108,11 +113,13 @@ struct CheckedFolder {
   std::string canonical;
 };
 
+bool IsChecked(const char* folder, const CheckedFolder& checked) {
+  return folder != nullptr && folder[0] != '\0' && !checked.name.empty() &&
+         FolderName(folder) == checked.name;
+}
+
 bool InsideFolder(const std::string& path, const char* folder, const CheckedFolder& checked) {
-  if (folder != nullptr && folder[0] != '\0' && !checked.name.empty() &&
-      FolderName(folder) == checked.name) {
-    return Inside(path, checked.canonical);
-  }
+  if (IsChecked(folder, checked)) return Inside(path, checked.canonical);
   return Inside(path, FolderCanonical(folder));
 }
 
@@ -120,8 +127,14 @@ DicPathAccess Classify(const std::string& path, const char* folder, const Checke
   if (folder != nullptr && folder[0] != '\0' && !InsideFolder(path, folder, checked)) {
     return DICPATH_REFUSED;
   }
-  if (InsideFolder(path, GetQuibUsersDir(), checked) ||
-      InsideFolder(path, GetQuibSystemdicDir(), checked)) {
+  // Either configured folder admits for reading and writing: the one the
+  // check has canonicalised already is asked first, so that a system
+  // dictionary's check does not take the status of the user folder too.
+  const char* users = GetQuibUsersDir();
+  const char* systemdic = GetQuibSystemdicDir();
+  const char* first = IsChecked(systemdic, checked) ? systemdic : users;
+  const char* second = first == systemdic ? users : systemdic;
+  if (InsideFolder(path, first, checked) || InsideFolder(path, second, checked)) {
     return DICPATH_READWRITE;
   }
   for (const char* fixed : kDicFixedSystemFolders) {

@@ -362,6 +362,33 @@ TEST_F(DicFileTest, AFolderLinkRePointedBetweenChecksIsFollowedAnew) {
   EXPECT_EQ(1, dUserPathCheck((second + "/b.dic").c_str(), ""));
 }
 
+// A folder named with and without its ending slash is one directory, and
+// its kept canonical form serves both spellings: re-pointed, it is followed
+// anew whichever spelling comes first.
+TEST_F(DicFileTest, AFolderNamedWithOrWithoutItsSlashIsFollowedAnewUnderBoth) {
+  const std::string users = dic_.users();
+  const std::string first = users + "-first", second = users + "-second";
+  ASSERT_EQ(0, rename(users.c_str(), first.c_str()));
+  ASSERT_EQ(0, mkdir(second.c_str(), 0700));
+  ASSERT_EQ(0, symlink(first.c_str(), users.c_str()));
+  quibtest::WriteBytes(first + "/a.dic", Bytes(32));
+  quibtest::WriteBytes(second + "/b.dic", Bytes(32));
+  const std::string a = first + "/a.dic", b = second + "/b.dic";
+  for (const std::string& folder : {users, users + "/", users + "//"}) {
+    EXPECT_EQ(1, dUserPathCheck(a.c_str(), folder.c_str())) << folder;
+    EXPECT_EQ(0, dUserPathCheck(b.c_str(), folder.c_str())) << folder;
+  }
+  ASSERT_EQ(0, unlink(users.c_str()));
+  ASSERT_EQ(0, symlink(second.c_str(), users.c_str()));
+  for (const std::string& folder : {users + "/", users}) {
+    EXPECT_EQ(0, dUserPathCheck(a.c_str(), folder.c_str())) << folder << ": the folder it left";
+    EXPECT_EQ(1, dUserPathCheck(b.c_str(), folder.c_str())) << folder;
+  }
+  ASSERT_EQ(0, unlink(users.c_str()));
+  EXPECT_EQ(0, dUserPathCheck(b.c_str(), users.c_str())) << "gone";
+  EXPECT_EQ(0, dUserPathCheck(b.c_str(), (users + "/").c_str())) << "gone";
+}
+
 // The folder a dictionary is named in is kept canonical between checks as
 // the allowed folders are: a link among its components re-pointed outside,
 // or replaced by a real folder, is judged by what it leads to now.
