@@ -201,10 +201,16 @@ int CDicFile::ProbeKind(const BYTE* head, DWORD length, int* kind, DWORD* subKin
 
 int CDicFile::CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBits,
                            int* notStandard) {
+  if (kind != nullptr) *kind = DICKIND_NONE;
+  if (!Open()) return 0;
+  return CheckOpenedQuibDic(kind, subKind, user, typeBits, notStandard);
+}
+
+int CDicFile::CheckOpenedQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBits,
+                                 int* notStandard) {
   int ignored = 0;
   if (kind == nullptr) kind = &ignored;
   *kind = DICKIND_NONE;
-  if (!Open()) return 0;
   HandVersionToRecord();
   BYTE head[kProbeSize] = {};
   DWORD length = GetLength();

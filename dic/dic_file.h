@@ -165,6 +165,10 @@ class CDicFile : public CQuibFile {
   // error of its own for an empty file.
   virtual int CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBits,
                            int* notStandard);
+  // The same test of a file the caller has just opened (the test of this
+  // class, not an override's), which is closed again on every return.
+  int CheckOpenedQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBits,
+                         int* notStandard);
   virtual int GetVersion() { return static_cast<int>(CQuibFile::GetVersion()); }
   virtual int IsSystemDic() { return 1; }
   // 1 when the system-dictionary type (dictionary header word at byte 46)

@@ -84,12 +84,13 @@ int CDicManager::CheckQuibDic(const unsigned char* path, tagDICCHECK* check, int
   if (!file || !file->SetOpenMode(kDicOpenRead)) return 0;
   // A file that cannot be opened now (another process holds it for
   // writing, or its permissions refuse) is not said to be no dictionary:
-  // the test fails with the open's error.
+  // the test fails with the open's error. The kind is read through the
+  // same opening, so that the test takes one look at one file.
   if (!file->Open()) return 0;
-  file->Close();
   int kind = 0, heldNotStandard = 0;
   DWORD subKind = 0, user = 0, heldTypeBits = 0;
-  check->bQuibDic = file->CheckQuibDic(&kind, &subKind, &user, &heldTypeBits, &heldNotStandard);
+  check->bQuibDic =
+      file->CheckOpenedQuibDic(&kind, &subKind, &user, &heldTypeBits, &heldNotStandard);
   check->dwKind = static_cast<DWORD>(kind);
   check->dwSubKind = subKind;
   check->dwUserFlag = user;
