@@ -894,6 +894,54 @@ TEST(TeTaFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   ExpectLowered(model, cases);
 }
 
+// Katakana nouns that read a form a predicate is typed alone in: lowered
+// where the predicates of that form are used as often as the noun; a
+// spelling with a long-vowel mark or a small vowel, a kanji noun and a form
+// of another row stay.
+TEST(KatakanaFormSwallowers, LowerANativeLookingKatakanaNounUnderAnyForm) {
+  DicModel model;
+  model.tags = {"動詞,自立,*,*,一段",         "動詞,自立,*,*,五段・ラ行特殊",
+                "動詞,自立,*,*,五段・マ行",    "形容詞,自立,*,*,形容詞・アウオ段",
+                "名詞,一般,*,*,*",            "動詞,自立,*,*,五段・ラ行"};
+  const auto word = ModelWord;
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  const int8_t verb = pos_code::kIchidanVerb, godan = -128, noun = pos_code::kNoun;
+  // plain form of a one-row verb, and its polite form; a kanji noun as rare stays
+  add(u"ね", {word(u"寝", verb, 0, 1e-5)});
+  add(u"ねる", {word(u"ネル", noun, 4, 5e-6), word(u"練る", noun, 4, 1e-6)});
+  add(u"ねます", {word(u"ネマス", noun, 4, 1e-6)});
+  // ござる puts い before ます; ラ行 puts り
+  add(u"ござ", {word(u"ござ", godan, 1, 1e-5)});
+  add(u"ございます", {word(u"ゴザイマス", noun, 4, 1e-6)});
+  add(u"ござります", {word(u"ゴザリマス", noun, 4, 1e-6)});
+  // a five-row verb's negative, and a loanword used more than the form
+  add(u"こ", {word(u"混", godan, 2, 1e-6)});
+  add(u"こむ", {word(u"コム", noun, 4, 1e-6)});
+  add(u"こまない", {word(u"コマナイ", noun, 4, 1e-7)});
+  add(u"のむ", {word(u"ノム", noun, 4, 1e-6)});
+  add(u"の", {word(u"飲", godan, 2, 1e-8)});
+  // an adjective's continuative and its た form (a name too); a long-vowel
+  // mark stays
+  add(u"かる", {word(u"軽", -96, 3, 1e-5)});
+  add(u"かるく", {word(u"カルク", noun, 4, 1e-6)});
+  add(u"かるかった", {word(u"カルカッタ", pos_code::kProperNoun, 4, 1e-6)});
+  add(u"かるい", {word(u"カルーイ", noun, 4, 1e-7)});
+  SortByReading(&model);
+
+  EXPECT_EQ(7u, LowerKatakanaFormSwallowers(1, &model));
+  const LoweredCase cases[] = {
+      {u"ねる", u"ネル", true},           {u"ねる", u"練る", false},
+      {u"ねます", u"ネマス", true},       {u"ございます", u"ゴザイマス", true},
+      {u"ござります", u"ゴザリマス", false}, {u"こむ", u"コム", true},
+      {u"こまない", u"コマナイ", true},   {u"のむ", u"ノム", false},
+      {u"かるく", u"カルク", true},       {u"かるい", u"カルーイ", false},
+      {u"かるかった", u"カルカッタ", true},
+  };
+  ExpectLowered(model, cases);
+}
+
 // Nouns that read a particle and then a common noun, the particle ending
 // the clause before: lowered where that noun is used ten times as often;
 // a rest of one kana tells nothing.

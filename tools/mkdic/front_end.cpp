@@ -1479,6 +1479,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
           LowerPredicateSwallowers(kSwallowerRatio, &out->main) +
           LowerNegativeFormSwallowers(kSwallowerRatio, &out->main) +
           LowerTeTaFormSwallowers(kTeTaSwallowerRatio, &out->main);
+      report->usage.loweredKatakanaForms =
+          LowerKatakanaFormSwallowers(kKatakanaFormSwallowerRatio, &out->main);
     }
     report->usage.loweredKatakanaTwins = LowerKanaTwinsInKatakana(usage, &out->main);
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -736,6 +737,29 @@ std::vector<std::u16string> TeTaEndings(const std::string& tag) {
   return {};
 }
 
+// The kana a predicate of a conjugation row puts after its stem for the
+// polite form (書 + きます, 見 + ます, ござ + います), and for an adjective
+// its continuative (軽 + く), the forms people type alone besides the plain,
+// negative and て or た forms. Empty for a row without them here.
+std::vector<std::u16string> PoliteEndings(const std::string& tag) {
+  std::vector<std::string> f = Fields(tag);
+  if (f.size() < 5) return {};
+  if (f[0] == "形容詞") return {u"く"};
+  if (f[0] != "動詞" || f[1] != "自立") return {};
+  const std::string& row = f[4];
+  if (row.compare(0, 6, "一段") == 0 || row == "サ変・スル") return {u"ます"};
+  // ラ行特殊 (ござる, なさる, くださる) before ラ行: its polite stem ends in い.
+  static const std::pair<const char*, const char16_t*> kRows[] = {
+      {"五段・カ行", u"きます"}, {"五段・ガ行", u"ぎます"}, {"五段・サ行", u"します"},
+      {"五段・タ行", u"ちます"}, {"五段・ナ行", u"にます"}, {"五段・バ行", u"びます"},
+      {"五段・マ行", u"みます"}, {"五段・ラ行特殊", u"います"}, {"五段・ラ行", u"ります"},
+      {"五段・ワ行", u"います"}};
+  for (const auto& [prefix, ending] : kRows) {
+    if (row.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) return {ending};
+  }
+  return {};
+}
+
 // Lowers each word that takes particles and whose reading is a key of
 // `predicates` when the usage there is `ratio` times the word's or more.
 // Answers the words lowered.
@@ -1020,6 +1044,42 @@ size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
       const DicRecord* rest = model->Find(tail);
       if (rest == nullptr) continue;
       lowered += LowerUnderCommonestNoun(*rest, ratio, &record);
+    }
+  }
+  return lowered;
+}
+
+size_t LowerKatakanaFormSwallowers(double ratio, DicModel* model) {
+  // Every form a predicate is typed alone in, each reading's predicates
+  // summed as the other form rules do.
+  std::unordered_map<std::string, double> forms;
+  for (const auto& endings : {
+           std::function<std::vector<std::u16string>(const std::string&)>(
+               [](const std::string& tag) {
+                 const std::u16string plain = PlainEnding(tag);
+                 if (plain.empty()) return std::vector<std::u16string>();
+                 return std::vector<std::u16string>{plain, plain + u"ん"};
+               }),
+           std::function<std::vector<std::u16string>(const std::string&)>(
+               [](const std::string& tag) {
+                 std::u16string ending;
+                 return NegativeEnding(tag, &ending) ? std::vector<std::u16string>{ending + u"ない"}
+                                                     : std::vector<std::u16string>();
+               }),
+           std::function<std::vector<std::u16string>(const std::string&)>(TeTaEndings),
+           std::function<std::vector<std::u16string>(const std::string&)>(PoliteEndings)}) {
+    for (const auto& [form, p] : SummedFormUsage(*model, endings)) forms[form] += p;
+  }
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    auto it = forms.find(record.reading);
+    if (it == forms.end()) continue;
+    for (DicWord& w : record.words) {
+      if (TakesParticles(w) && !w.pos.levelDown && IsNativeKatakanaSpelling(w.notation) &&
+          w.usage * ratio <= it->second) {
+        w.pos.levelDown = true;
+        ++lowered;
+      }
     }
   }
   return lowered;

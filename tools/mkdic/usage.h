@@ -166,6 +166,7 @@ struct UsageReport {
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
   size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm,TeTaForm}Swallowers
   size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
+  size_t loweredKatakanaForms = 0;  // see LowerKatakanaFormSwallowers
   size_t boundPredicates = 0;  // predicates mostly used after a continuative
 };
 
@@ -268,6 +269,18 @@ size_t LowerNegativeFormSwallowers(double ratio, DicModel* model);
 // し + た) stays. Answers the words lowered.
 constexpr double kTeTaSwallowerRatio = 100;
 size_t LowerTeTaFormSwallowers(double ratio, DicModel* model);
+
+// Lowers every noun or name spelt in katakana that could be a native word's
+// spelling (as LowerKanaTwinsInKatakana) whose reading is a form a predicate
+// is typed alone in (plain, with the nominal ん, negative, て or た, polite
+// with ます, an adjective's く: ネル against 寝る, ゴザイマス against ござい +
+// ます, カルク against 軽く) when the predicates of that form, their usage
+// summed, are used `ratio` times as often or more. Such a katakana word is
+// mostly a loanword of the same sound or a native word spelt so for effect,
+// and as one noun it takes the clause from the form people type. Answers
+// the words lowered.
+constexpr double kKatakanaFormSwallowerRatio = 1;
+size_t LowerKatakanaFormSwallowers(double ratio, DicModel* model);
 
 // Lowers every noun or name spelt in katakana that could be a native word's
 // spelling (no long-vowel mark, small vowel or ヴ) when the model uses the
