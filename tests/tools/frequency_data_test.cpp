@@ -101,6 +101,8 @@ const char kLexicon[] =
     "しかる,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,しかる,シカル,シカル\n"
     "叱る,1,1,4000,動詞,自立,*,*,五段・ラ行,基本形,叱る,シカル,シカル\n"
     "もらう,1,1,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,もらう,モラウ,モラウ\n"
+    // A verb of the row whose continuative ends in い (ござい + ます).
+    "ござる,1,1,4000,動詞,自立,*,*,五段・ラ行特殊,基本形,ござる,ゴザル,ゴザル\n"
     // An adjective in kanji whose notation is also a noun's, and in kana.
     "安い,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,安い,ヤスイ,ヤスイ\n"
     "やすい,1,1,4000,形容詞,自立,*,*,形容詞・アウオ段,基本形,やすい,ヤスイ,ヤスイ\n"
@@ -171,7 +173,7 @@ const Unit kUnits[] = {
     {"うた/歌", -3.5},             {"うた/うた", -4.5},     {"あき/飽き", -4.0},
     {"たい/対", -4.0},             {"たい/帯", -3.5},       {"し/し", -1.5},
     {"する/する", -1.5},             {"しか/しか", -2.5},     {"しか/叱", -5.0},
-    {"っ/っ", -2.0},                 {"もら/もら", -3.0},
+    {"っ/っ", -2.0},                 {"もら/もら", -3.0},     {"ござ/ござ", -3.0},
     {"やす/安", -4.0},             {"やす/やす", -4.6},     {"い/い", -1.5},
     {"なお/直", -4.0},             {"なお/治", -5.5},
     {"にく/にく", -4.0},           {"にく/憎", -4.2},       {"み/み", -2.0},
@@ -222,6 +224,7 @@ const Pair kPairs[] = {
     {"しか/叱", "り/り", -0.3},
     {"しか/叱", "っ/っ", -0.5},
     {"もら/もら", "っ/っ", -0.3},  // the unit もら is the verb's
+    {"ござ/ござ", "い/い", -0.3},  // and ござ, before the い of its row
     {"やす/安", "い/い", -0.3},    // half of 安 is the adjective's
     {"やす/やす", "い/い", -0.3},
     // The unit 直 is mostly 直す's (し), a tenth of the time 直る's (っ).
@@ -631,6 +634,10 @@ TEST_F(FrequencyData, AVerbStemInKanaTakesTheShareItsEndingsFollowWhereThatIsSma
   const DicWord* morau = Word(built_.main, u"もら", u"もら");
   ASSERT_NE(nullptr, morau);
   EXPECT_NEAR(UsageWeights().model * 1e-3, morau->usage, 1e-6);
+  // So is one the continuative い of its row follows (ござい + ます).
+  const DicWord* gozaru = Word(built_.main, u"ござ", u"ござ");
+  ASSERT_NE(nullptr, gozaru);
+  EXPECT_NEAR(UsageWeights().model * 1e-3, gozaru->usage, 1e-6);
 }
 
 TEST_F(FrequencyData, APredicateStemWhoseUnitANounTookTakesTheShareItsEndingsFollow) {
