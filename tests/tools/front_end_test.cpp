@@ -360,11 +360,13 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
   dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
   dir.Write("Noun.csv",
             "日,1,1,7930,名詞,接尾,助数詞,*,*,*,日,ニチ,ニチ\n"
+            "円,1,1,7000,名詞,接尾,助数詞,*,*,*,円,エン,エン\n"
             "三日,1,1,8501,名詞,固有名詞,地域,一般,*,*,三日,ミッカ,ミッカ\n"
             "七日,1,1,6848,名詞,副詞可能,*,*,*,*,七日,ナノカ,ナノカ\n"
             "今日,1,1,4263,名詞,副詞可能,*,*,*,*,今日,キョウ,キョー\n");
   dir.Write("SKK-JISYO.L",
             ";; okuri-nasi entries.\n#か /#3日/#0日/#3価/\n#にち /#1日/\n#こ /#0個/\n"
+            "#つ /#1つ/#0つ/#3ツ/\n#えん /#1円/#0えん/\n#ほん /#1ほん/\n"
             "みっか /三日/３日/\n");
   FrontEndOptions options = LexiconOptions(dir);
   options.skkPath = dir.path() + "/SKK-JISYO.L";
@@ -392,6 +394,15 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
   EXPECT_EQ(nichi[0]->pos.code, ka[0]->pos.code) << "a counter, as the lexicon's 日";
   EXPECT_TRUE(words(u"カ", u"価").empty()) << "価 is no counter of the lexicon";
   EXPECT_EQ(nullptr, model.Find(Code(u"コ"))) << "nor is 個";
+  // A counter in kana that a number in digits takes as it is read (3つ),
+  // where the lexicon has no counter of the reading: not えん, which 円
+  // reads, nor ほん, written after a numeral in kanji alone.
+  const auto tsu = words(u"ツ", u"つ");
+  ASSERT_EQ(1u, tsu.size());
+  EXPECT_EQ(nichi[0]->pos.code, tsu[0]->pos.code) << "a counter, as the lexicon's 日";
+  EXPECT_TRUE(words(u"エン", u"えん").empty());
+  EXPECT_EQ(nullptr, model.Find(Code(u"ホン")));
+  EXPECT_EQ(1u, report.newWordsByOrigin.at("skkdic's counters in kana"));
 
   const struct {
     const char16_t* reading;
@@ -419,6 +430,7 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
   options.dayNames = false;
   ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
   EXPECT_TRUE(words(u"カ", u"日").empty());
+  EXPECT_TRUE(words(u"ツ", u"つ").empty());
   EXPECT_EQ(nullptr, model.Find(Code(u"ツイタチ")));
   EXPECT_EQ(1u, words(u"ミッカ", u"三日").size());
 }

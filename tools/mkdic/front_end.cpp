@@ -1106,6 +1106,46 @@ void FrontEnd::AddCounterReadings(const std::vector<mkcontext::SkkCounterReading
   }
 }
 
+void FrontEnd::AddKanaCounters(std::string_view skk) {
+  const int rowIndex = map_->IndexOf(kCounterTag);
+  if (rowIndex < 0 || counters_.empty()) return;
+  std::vector<std::array<int, 3>> counterIds;
+  for (const auto& [surface, entry] : counters_) {
+    counterIds.push_back({entry.leftId, entry.rightId, entry.cost});
+  }
+  const IpadicEntry pattern = RowPattern(kCounterTag, counterIds);
+  // The readings the lexicon has a counter of (円 read えん: 3えん is 3円).
+  std::unordered_set<std::string> counterReadings;
+  for (const Candidate& c : candidates_) {
+    if (c.source == rowIndex) counterReadings.insert(c.reading);
+  }
+  size_t at = 0;
+  while (at < skk.size()) {
+    size_t end = skk.find('\n', at);
+    if (end == std::string_view::npos) end = skk.size();
+    const std::string_view line = skk.substr(at, end - at);
+    at = end + 1;
+    // "#つ /#1つ/#0つ/...": a number mark, then the counter's reading.
+    const size_t space = line.find(" /");
+    if (line.size() < 2 || line[0] != '#' || space == std::string_view::npos) continue;
+    const std::string_view reading = line.substr(1, space - 1);
+    std::u16string kana;
+    if (!Utf8ToUtf16(reading, &kana) || kana.empty() ||
+        !std::all_of(kana.begin(), kana.end(), [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; })) {
+      continue;
+    }
+    // The entry writes the counter as it is read, after a number in digits.
+    const std::string written = "/#0" + std::string(reading) + "/";
+    if (line.find(written) == std::string_view::npos) continue;
+    std::string code;
+    if (!KanaToReadingCode(kana, &code) || !counterReadings.insert(code).second) continue;
+    IpadicEntry entry = pattern;
+    entry.surface = entry.base = kana;
+    entry.reading = Katakana(kana);
+    AddNewLemma(entry, rowIndex, "skkdic's counters in kana");
+  }
+}
+
 void FrontEnd::AddDayNames() {
   const int rowIndex = map_->IndexOf(kAdverbialNounTag);
   if (rowIndex < 0) return;
@@ -1425,6 +1465,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   }
   if (!options.skkPath.empty()) {
     frontEnd.AddCounterReadings(mkcontext::ParseSkkCounterReadings(skk));
+    frontEnd.AddKanaCounters(skk);
   }
   frontEnd.AddPrefixCompounds(model ? &bigrams : nullptr, skk);
   frontEnd.AddHonorificContinuatives(model ? &bigrams : nullptr, skk);

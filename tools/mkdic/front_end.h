@@ -120,6 +120,13 @@ class FrontEnd {
   // every lexicon entry.
   void AddCounterReadings(const std::vector<mkcontext::SkkCounterReading>& readings);
 
+  // Adds the counters in kana that skkdic's numeral entries write after a
+  // number as they are read (#つ /#0つ/: 3つ), where the lexicon has no
+  // counter of that reading (it has つ only inside 一つ, 二つ; 円 read えん
+  // stands for #0えん), with the commonest ids and the median cost of its
+  // counters. Call after every lexicon entry.
+  void AddKanaCounters(std::string_view skk);
+
   // Adds the days of a month that have names of their own (三日 みっか, the
   // names the date readings use) as adverbial nouns, as the lexicon has 七日
   // なのか (its commonest ids and median cost of the class), where the
