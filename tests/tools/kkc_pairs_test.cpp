@@ -411,6 +411,52 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   EXPECT_EQ("山", pairs[4].second.notation);
 }
 
+// Read for two nouns joined by a particle, the case triples give a pair
+// of nouns where the third word is a noun and no predicate (地震 と 津波),
+// by the floor given and only for the notation likeliest after the noun
+// and the particle, both written without kana; read as before, they give
+// none of them, and a predicate third stays the predicate pair's.
+TEST(KkcPairs, CaseTriplesOfTwoNounsPairTheNounsWhenAskedFor) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "名詞,サ変接続,*,*,*", "動詞,自立,*,*,五段・タ行"};
+  model.records = {
+      {ReadingCodeOf("じしん"), {word(u"地震", 0), word(u"自信", 0)}},
+      {ReadingCodeOf("つなみ"), {word(u"津波", 0)}},
+      {ReadingCodeOf("は"), {word(u"歯", 0), word(u"葉", 0)}},
+      {ReadingCodeOf("た"), {word(u"立", 2)}},
+      {ReadingCodeOf("かさい"), {word(u"火災", 1), word(u"家裁", 0)}},
+      {ReadingCodeOf("よく"), {word(u"欲", 0), word(u"翌", 0)}},
+      {ReadingCodeOf("め"), {word(u"目", 0), word(u"芽", 0)}},
+      {ReadingCodeOf("なつ"), {word(u"夏", 0), word(u"なつ", 0)}},
+  };
+  const std::vector<KkcTriple> triples = {
+      triple("じしん", "地震", "と", "つなみ", "津波", 1.2),
+      triple("は", "歯", "が", "た", "立", 1.5),           // a predicate
+      triple("じしん", "地震", "と", "かさい", "火災", 1.0),  // a サ変 noun: a predicate
+      triple("よく", "欲", "に", "め", "目", 0.8),
+      triple("よく", "欲", "に", "め", "芽", 0.9),         // less likely after 欲 に
+      triple("じしん", "自信", "が", "め", "目", 0.1),      // under the floor
+      triple("じしん", "地震", "の", "つなみ", "津波", 1.5),  // の is the modifiers'
+      triple("なつ", "なつ", "と", "つなみ", "津波", 1.5),    // a kana spelling
+  };
+  std::vector<KkcTriple> withProbs = triples;
+  withProbs[3].log10Prob = -1.0;
+  withProbs[4].log10Prob = -2.0;
+  size_t unknown = 0;
+  std::vector<std::string> got;
+  for (const CorpusPair& p : PairsOfKkcTriples(withProbs, model, &unknown, 0.2, true)) {
+    EXPECT_EQ(CorpusPair::Kind::kNounNoun, p.kind);
+    EXPECT_EQ("名詞", p.first.wordClass);
+    got.push_back(p.first.notation + " " + p.particle + " " + p.second.notation);
+  }
+  EXPECT_EQ((std::vector<std::string>{"地震 と 津波", "欲 に 目"}), got);
+  got.clear();
+  for (const CorpusPair& p : PairsOfKkcTriples(withProbs, model, &unknown, 0.2))
+    got.push_back(p.first.notation + " " + p.particle + " " + p.second.notation);
+  EXPECT_EQ((std::vector<std::string>{"歯 が 立", "地震 と 火災", "地震  津波"}), got)
+      << "the predicates and the modifier の, as before";
+}
+
 // The model cuts a verb at its stem: 渡 is the stem of 渡る and of 渡す.
 // A noun, particle and stem pair the noun with every verb of the stem; an
 // attributive ending names the verb's row (渡 す 橋 is 渡す's, 書 く 人 a

@@ -270,8 +270,9 @@ TEST(CorpusPairs, AnAdverbListsThePredicateItStandsDirectlyBefore) {
   EXPECT_EQ(1u, report.keys) << "the predicate's one key serves the noun and the adverb";
 }
 
-// Two nouns' entry: joined by の alone (0x60), by an adjectival noun's な,
-// which the clauses show as any particle (0x40), side by side (0x80). Of
+// Two nouns' entry: joined by の alone (0x60), by an adjectival noun's な
+// or another particle, which the clauses show as any particle (0x40), side
+// by side (0x80). Of
 // several rows the entry allows every way: a な row lifts "only by の".
 TEST(CorpusPairs, ANounEntryJoinsTheTwoWordsEveryWayItsRowsDo) {
   const struct {
@@ -280,6 +281,8 @@ TEST(CorpusPairs, ANounEntryJoinsTheTwoWordsEveryWayItsRowsDo) {
   } cases[] = {
       {{{CorpusPair::Kind::kNounNoun, "-"}}, 0x60},
       {{{CorpusPair::Kind::kNounNoun, "な"}}, 0x40},
+      {{{CorpusPair::Kind::kNounNoun, "と"}}, 0x40},
+      {{{CorpusPair::Kind::kNounNoun, "と"}, {CorpusPair::Kind::kNounNoun, "-"}}, 0x40},
       {{{CorpusPair::Kind::kNounNoun, "-"}, {CorpusPair::Kind::kNounNoun, "な"}}, 0x40},
       {{{CorpusPair::Kind::kNounNoun, "な"}, {CorpusPair::Kind::kNounNoun, "-"}}, 0x40},
       {{{CorpusPair::Kind::kNounNoun, "-"}, {CorpusPair::Kind::kNounCompound, "-"}}, 0xE0},

@@ -119,6 +119,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     if (r.kkcTriples > 0) {
       s += Line("of them from the model's trigrams", r.kkcPairs);
       s += Line("model trigrams read", r.kkcTriples);
+      s += Line("noun rows joined by a particle", r.kkcParticleNounPairs);
       s += Line("compound rows from the model's bigrams", r.kkcCompoundPairs);
       s += Line("model noun bigrams read", r.kkcNounBigrams);
       s += Line("adverb rows from the model's bigrams", r.kkcAdverbPairs);

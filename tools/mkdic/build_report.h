@@ -79,6 +79,7 @@ struct BuildReport {
   bool pairsRead = false;
   size_t kkcTriples = 0;  // the model's particle trigrams taken
   size_t kkcPairs = 0;    // of them, pair rows whose words the dictionary holds
+  size_t kkcParticleNounPairs = 0;  // of them, rows of two nouns joined by a particle
   size_t kkcNounBigrams = 0;   // the model's bigrams of two nouns read
   size_t kkcCompoundPairs = 0;  // of them, pair rows of a compound
   size_t kkcAdverbBigrams = 0;  // the model's bigrams of an adverb and a predicate read

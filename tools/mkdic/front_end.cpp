@@ -1618,6 +1618,16 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     decadeLower(&adjectivalPairs);
     report->kkcPairs += adjectivalPairs.size();
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
+    if (options.kkcParticleNounPairs) {
+      // Two nouns joined by a particle, the weaker evidence as the
+      // adjectival ones are: the engine reads any particle between them.
+      std::vector<CorpusPair> particleNouns =
+          PairsOfKkcTriples(triples, out->main, &unknown, options.kkcParticleNounMinLift, true);
+      decadeLower(&particleNouns);
+      report->kkcParticleNounPairs = particleNouns.size();
+      report->kkcPairs += particleNouns.size();
+      pairs.insert(pairs.end(), particleNouns.begin(), particleNouns.end());
+    }
     if (options.kkcModifierPairs && options.timeNounKey && report->semanticRead) {
       timeFollowers = TimeNounFollowers(modifiers, out->main, options.kkcModifierMinLift,
                                         options.timeNounMin, model ? &bigrams : nullptr);

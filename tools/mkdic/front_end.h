@@ -220,6 +220,11 @@ struct FrontEndOptions {
   // With kkcModifierPairs, also an adjectival noun, な and a noun (静か な
   // 町), by the same lift.
   bool kkcAdjectivalPairs = true;
+  // With kkcPairs, also a noun, a case particle (or は, も, まで) and a noun
+  // that is no predicate (地震 と 津波), whose first noun makes the second
+  // at least 10^kkcParticleNounMinLift times as likely after the particle.
+  bool kkcParticleNounPairs = true;
+  double kkcParticleNounMinLift = 1.0;
   // With kkcPairs, also two nouns side by side from the model's bigrams
   // (PairsOfKkcNounBigrams): those whose first noun makes the second at
   // least 10^kkcCompoundMinLift times as likely.

@@ -101,7 +101,8 @@ void Usage() {
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
                "             [--no-kkc-modifier-pairs] [--kkc-modifier-lift L]\n"
-               "             [--no-kkc-adjectival-pairs]\n"
+               "             [--no-kkc-adjectival-pairs] [--no-kkc-particle-noun-pairs]\n"
+               "             [--kkc-particle-noun-lift L]\n"
                "             [--suffix-noun-share S]\n"
                "             [--homonym-share S]\n"
                "             [--supplement DIR | --no-supplement]\n"
@@ -133,6 +134,10 @@ void Usage() {
                "                 attributive ending (る, く, す, ...) noun\n"
                "  --no-kkc-adjectival-pairs  none of the model's trigrams of an adjectival\n"
                "                 noun, な and a noun\n"
+               "  --no-kkc-particle-noun-pairs  none of the model's trigrams of a noun, a\n"
+               "                 particle and a noun that is no predicate\n"
+               "  --kkc-particle-noun-lift L  take those whose first noun makes the second\n"
+               "                 10^L times as likely after the particle, or more (default 1.0)\n"
                "  --no-kkc-compound-pairs  none of the model's bigrams of two nouns side by\n"
                "                 side\n"
                "  --kkc-compound-lift L  take the noun bigrams whose first noun makes the\n"
@@ -305,6 +310,10 @@ int main(int argc, char** argv) {
       options.kkcModifierPairs = false;
     } else if (arg == "--no-kkc-adjectival-pairs") {
       options.kkcAdjectivalPairs = false;
+    } else if (arg == "--no-kkc-particle-noun-pairs") {
+      options.kkcParticleNounPairs = false;
+    } else if (arg == "--kkc-particle-noun-lift" && i + 1 < argc) {
+      options.kkcParticleNounMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-kkc-compound-pairs") {
       options.kkcCompoundPairs = false;
     } else if (arg == "--kkc-compound-lift" && i + 1 < argc) {

@@ -467,7 +467,7 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
 
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown,
-                                          double minLift) {
+                                          double minLift, bool particleNouns) {
   // The nouns' and the predicates' classes of each (reading, notation). A
   // stem may be the stem of several verbs (渡 of 渡る and 渡す): each class
   // is kept, so that the pair reaches the verb the clause holds.
@@ -582,6 +582,36 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
   };
   for (const KkcTriple& t : triples) {
     const bool own = t.lift >= minLift && t.log10Prob >= best[context(t)];
+    if (particleNouns) {
+      // Two nouns joined by a case particle, は, も or まで (地震 と 津波,
+      // 根 も 葉): the second holds the first's key as joined by a
+      // particle, which the matcher reads for any particle.
+      if (!own || !IsPairParticle(t.particle)) continue;
+      // Both written with kanji or katakana alone: a kana spelling stands
+      // for every homophone of its reading, and its row comes first.
+      const auto written = [](const std::string& notation) {
+        std::u16string n;
+        return Utf8ToUtf16(notation, &n) && !n.empty() &&
+               std::all_of(n.begin(), n.end(), [](char16_t c) {
+                 return IsKanji(c) || (c >= u'ァ' && c <= u'ヶ') || c == u'ー';
+               });
+      };
+      if (!written(t.first.notation) || !written(t.third.notation)) continue;
+      const std::string firstKey = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
+      const std::string thirdKey = ReadingCodeOf(t.third.reading) + '\t' + t.third.notation;
+      const std::vector<std::string>* a = find(nouns, firstKey);
+      const std::vector<std::string>* b = find(nouns, thirdKey);
+      if (a == nullptr || b == nullptr || find(predicates, thirdKey) != nullptr) continue;
+      CorpusPair p;
+      p.kind = CorpusPair::Kind::kNounNoun;
+      p.particle = t.particle;
+      p.first = {a->front(), t.first.reading, t.first.notation};
+      p.second = {b->front(), t.third.reading, t.third.notation};
+      p.count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));
+      p.frequency = ModelPairFrequency(t.first.log10Prob + t.particleLog10Prob + t.log10Prob);
+      pairs.push_back(std::move(p));
+      continue;
+    }
     const bool particleChoice = !own && fallback(t);
     if (!own && !particleChoice) continue;
     const std::string firstKey = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
@@ -987,7 +1017,9 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     } else if (p.kind == CorpusPair::Kind::kNounCompound) {
       cond[0] = kNounCompoundCondition;
     } else if (nouns) {
-      cond[0] = p.particle == "な" ? kNounJoinedCondition : kNounNoCondition;
+      // Joined by の, unless the row names な or another particle.
+      const bool joined = p.particle == "な" || IsPairParticle(p.particle);
+      cond[0] = joined ? kNounJoinedCondition : kNounNoCondition;
     } else {
       cond[1] = kAttributive;
     }

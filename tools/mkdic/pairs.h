@@ -27,7 +27,9 @@
 //     word's key, the two joined by a particle, and that particle only の);
 //     two nouns of a compound the same with 0x80 (the first word's key, the
 //     two side by side), which the matcher reads when the first clause is
-//     the bare noun and the second follows it.
+//     the bare noun and the second follows it; two nouns joined by な or
+//     another particle (静か な 町, 地震 と 津波) with 0x40, any particle,
+//     as the clauses cannot tell the particle apart.
 // Keys are 2-byte numbers the builder hands out, one per word that needs
 // one. Only pairs of which a word has a homophone in the dictionary are
 // stored: the others choose nothing. A list keeps its most frequent
@@ -125,13 +127,16 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
 // of `triples`, so that a notation whose lift falls short still keeps a
 // less likely one of its reading from being paired in its place. A row's
 // count, which only ranks it within a list, is ten times the triple's
-// lift, at least 1. Where a case particle alone makes a kanji notation
+// lift, at least 1. With `particleNouns` only the other rows of the same
+// triples are made: a noun, a particle of a predicate pair and a noun that
+// is no predicate (地震 と 津波), as two nouns joined by that particle, by
+// the same floor and choice of the likeliest notation. Where a case particle alone makes a kanji notation
 // likelier than the one likeliest alone (に 行, not 言), a noun whose own
 // trigrams leave that reading unpaired but make the notation the likeliest
 // kanji one there is paired with it too, counted by the particle's margin.
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown,
-                                          double minLift = -1e9);
+                                          double minLift = -1e9, bool particleNouns = false);
 
 // Pairs of two nouns side by side from the model's bigrams (kind
 // kNounCompound): a bigram of two nouns of the dictionary (the first may
