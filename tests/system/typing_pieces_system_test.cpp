@@ -371,14 +371,15 @@ TEST_F(TypingPiecesSystemTest, ThePathsPricesDecideBetweenCutsThatReachAsFar) {
 // The shorter pick that rivals a clause never stops right after the し of
 // a te-form: cut back there, the verb (関し + て) or the particles (と +
 // し + て) would leave the て to a word of its own (手間で), and a noun
-// that ends with the same し (監視) must not take its place.
+// that ends with the same し (監視) must not take its place. まで goes on
+// the te-form's clause.
 TEST_F(TypingPiecesSystemTest, AShorterPickKeepsATeFormWhole) {
   const struct {
     const char* line;
     const char* first;  // the first clause
   } cases[] = {
-      {"かんしてまで", "関して"},
-      {"ぜんたいとしてまで", "全体として"},
+      {"かんしてまで", "関してまで"},
+      {"ぜんたいとしてまで", "全体としてまで"},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
