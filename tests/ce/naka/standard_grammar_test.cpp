@@ -423,6 +423,10 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       // the copula's presumptive after なの
       {"本なのでしょう", u"ﾎﾝﾅﾉﾃﾞｼｮｳ", 2, kNoun, kNone, {{u"ﾅﾉ", 0x01}, {u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}}},
       {"本なのだろう", u"ﾎﾝﾅﾉﾀﾞﾛｳ", 2, kNoun, kNone, {{u"ﾅﾉ", 0x01}, {u"ﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
+      // からには; なん after とか
+      {"書くからには", u"ｶｸｶﾗﾆﾊ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ｶﾗ", 0x21}, {u"ﾆ", 0x81}, {u"ﾊ", 0x05}}},
+      {"本とかなんです", u"ﾎﾝﾄｶﾅﾝﾃﾞｽ", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"ﾅﾝ", 0x01}, {u"ﾃﾞｽ", 0x20}}},
       {"書いてね", u"ｶｲﾃﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ﾈ", 0x01}}},
       {"書いたりね", u"ｶｲﾀﾘﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾀﾘ", 0x21}, {u"ﾈ", 0x01}}},
       // かよ after a noun and a predicate
