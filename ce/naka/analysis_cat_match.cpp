@@ -95,9 +95,15 @@ short CAnalysis::CatMatMain(short setX, short setY) {
     // Outside the clause 2-3 pair the first slot of the route that starts
     // the later clause 3 is left to the name rules.
     const short skip = GetYomiPos(ANS_ROW, 4) > GetYomiPos(ANS_ROW, 0) ? 4 : 0;
-    short r = setY != ANS_ROW && slot == skip ? kCatNoMatch : CatMatXY(slot);
+    // A clause that reads no more than a reading's opening particles, where
+    // a word read across them won the route's first pick, stands for those
+    // particles (が read as a word in kana): a relation would give it a
+    // noun of their sound (画 before 制作しました), which the selection kept
+    // out of the cut.
+    const bool opening = (setX == ANS_B || setY == ANS_B) && OpeningRunPath(slot);
+    short r = (setY != ANS_ROW && slot == skip) || opening ? kCatNoMatch : CatMatXY(slot);
     if (r == kCatNoMatch) {
-      if (henMode1) continue;
+      if (henMode1 || opening) continue;
       if (CatPrpSeiMei(slot, 0) != 1) continue;
       r = 1;
     }

@@ -408,6 +408,17 @@ TEST_F(TypingPiecesSystemTest, AnOpeningParticleStaysApartWhereItsPathIsCheaper)
   for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
 }
 
+// Where a word read across a reading's opening particle won the first pick
+// (ガセ of がせいさく) and the shorter cut reads the particle as a word in
+// kana, that clause stands for the particle: no co-occurrence relation
+// gives it a noun of the particle's sound (画, which goes with 制作).
+TEST_F(TypingPiecesSystemTest, ARelationGivesAnOpeningParticleNoNoun) {
+  for (const char* line : {"がせいさくしました", "がせいさく"}) {
+    const std::string text = Clauses(line);
+    EXPECT_EQ("が", text.substr(0, text.find('|'))) << line << " gave " << text;
+  }
+}
+
 // Right after a symbol or a Latin word typed in the reading, no word takes
 // the particles that follow: they stay in kana and begin the next clause
 // (before, を after 」 or abc became the katakana word ヲ).
