@@ -143,8 +143,11 @@ constexpr int kFreshStartMargin = 3;
 constexpr int kRarePicks = 8;
 // The morae a word that no usage data knows reads past a particle of one
 // mora, where it gives way at a fresh start: the length of the commonest
-// word of two characters (最大, 大臣).
+// word of two characters (最大, 大臣); or one, where that is only the
+// inflection ending of a verb whose stem reads the particle (賀し of
+// がしえん against が|支援): the next word's start, not a compound's part.
 constexpr int kShortRestMorae = 2;
+constexpr int kEndingRestMorae = 1;
 
 // Whether the word whose dictionary data is `data`, read up to y[end], is
 // clearly rarer than the ancillary run y[0, run.realln) followed by a
@@ -152,8 +155,8 @@ constexpr int kShortRestMorae = 2;
 // scale, the commonest words cost 1). The run must stand for a noun's
 // particles (が, を, には), not for a verb's endings or a sentence-final
 // particle, which other rules weigh.
-bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run, int end,
-                  bool afterSymbol) {
+bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run, int stemEnd,
+                  int end, bool afterSymbol) {
   if (!(HinsiView(run.abyHinsi).Row1() & kNounConnection)) return false;
   if (run.byFuzoCnt < 1 || run.byFuzoCnt > kFuzoHistoryLen ||
       run.abyFuzoClass[run.byFuzoCnt - 1] == kTermEnd)
@@ -165,10 +168,13 @@ bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run
     // At a fresh start a word no usage data knows stays where it is a
     // compound that only begins with the particle's kana (春野菜, 苦虫).
     // Where it is a particle of one mora and two more (画才 of がさいだい),
-    // those two are most likely a word of their own (が|最大).
+    // those two are most likely a word of their own (が|最大); so is the
+    // one mora of a verb's ending after a stem that reads the particle
+    // (賀せ of がせんもん: が|専門).
+    const short rest =
+        CAnalysis::GetOnsetuLen(y + run.realln, static_cast<short>(end - run.realln));
     return CAnalysis::GetOnsetuLen(y, run.realln) == 1 &&
-           CAnalysis::GetOnsetuLen(y + run.realln, static_cast<short>(end - run.realln)) ==
-               kShortRestMorae;
+           (rest == kShortRestMorae || (rest == kEndingRestMorae && stemEnd <= run.realln));
   }
   const int margin = afterSymbol ? 0 : kFreshStartMargin;
   return cost > ancprice::Price(y, 0, run.realln, kAfterWord) + margin;
@@ -206,7 +212,8 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   const bool afterSymbol = SymbolSeeded(slot);
   for (int tries = 0;
        word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
-       RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, wordEnd(m_pKhTbl[word]), afterSymbol);
+       RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, m_pKhTbl[word].byStemEnd,
+                    wordEnd(m_pKhTbl[word]), afterSymbol);
        ++tries) {
     m_pKhTbl[word] = KHTBL{};
     word = tries + 1 < kRarePicks ? PickHyoki(limit, levels) : -1;

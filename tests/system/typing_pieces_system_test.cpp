@@ -331,8 +331,10 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
 // common word after it (がばあい has ガバ in the small dictionary, はみつかる
 // はみ), but a common word still reads across it (日本 of にほん). A word no
 // usage data knows gives way where it reads a particle of one mora and two
-// more (画才 against が|最大), and stays where it is a longer compound that
-// only begins with the particle's kana (苦虫).
+// more (画才 against が|最大) or a verb's stem reads the particle and its
+// ending one mora more (賀し and 賀せ of 賀す against が and the next word's
+// start), and stays where it is a longer compound that only begins with the
+// particle's kana (苦虫).
 TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
   const struct {
     const char* line;
@@ -342,6 +344,8 @@ TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
       {"はみつかる", "は"},
       {"にほんにいく", "日本に"},
       {"がさいだい", "が"},
+      {"がしえん", "が"},
+      {"がせんもん", "が"},
       {"にがむし", "苦虫"},
   };
   for (const auto& c : cases) {
