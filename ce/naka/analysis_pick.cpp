@@ -125,6 +125,23 @@ bool EndsInURow(const unsigned char* y, int end) {
   return c == kU || c == kKu || c == kSu || c == kTu || c == kNu || c == kMu || c == kRu;
 }
 
+// Whether y[0, end) ends with a kana of the a or o row (積ま, 合お): the
+// endings of a verb's irrealis and of its volitional's stub, which ask for
+// an auxiliary. Not the continuative's i row: a continuative is also a
+// noun made of the verb (勝ち, 始まり).
+bool EndsInOpenRow(const unsigned char* y, int end) {
+  if (end < 1) return false;
+  const bool marked = IsVoicingMark(y[end - 1]);
+  if (marked && end < 2) return false;
+  const unsigned char c = y[end - 1 - (marked ? 1 : 0)];
+  constexpr int kRowKana = 5;
+  if (c >= kA && c < kYa) {  // ｱ to ﾓ: five kana a row
+    const int vowel = (c - kA) % kRowKana;
+    return vowel == 0 || vowel == 4;
+  }
+  return c == kYa || c == kYo || c == kRa || c == kRo || c == kWa;
+}
+
 // The seed row keeps the connection class of its run's first word: a run
 // that nouns take has the noun bit there.
 constexpr BYTE kNounConnection = 0x20;
@@ -724,6 +741,19 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       PlainWord(first) && first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
       m_pYomi != nullptr && ParaPos() + first.realln == m_nYomiLen &&
       !EndsInURow(m_pYomi, ParaPos());
+  // A verb's form read to the reading's end with nothing after it that
+  // no sentence ends with (the irrealis 積ま, 空か, 打た; the volitional's
+  // stub 合お) against a bare noun of the same stretch (妻, 赤, 歌): the
+  // form asks for an auxiliary that is not there, so the noun needs only
+  // to be as likely by its cost byte, where the verb's class is tried
+  // first (after a subject: これが|妻, not これが|積ま).
+  constexpr BYTE kVerbKinds = hinbit::kGodan | hinbit::kIchidan | hinbit::kSahenVerb |
+                              hinbit::kZahenVerb | hinbit::kKahenVerb;
+  const bool openFormAtEnd =
+      (firstWord.VerbClass() & kVerbKinds) != 0 && first.byFuzoCnt == 0 &&
+      first.realln == std::max(first.byStemEnd, first.byGobiEnd) && m_pYomi != nullptr &&
+      ParaPos() + first.realln == m_nYomiLen && first.byGobiEnd > first.byStemEnd &&
+      EndsInOpenRow(m_pYomi + ParaPos(), first.realln);
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -789,9 +819,14 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
           bestRow == r && o != r && hit.VerbClass() != 0 && row.byGobiEnd > row.byStemEnd &&
           (nounRead || (bareNounAtEnd && row.byGobiEnd == row.realln && row.byFuzoCnt == 0 &&
                         EndsInURow(m_pYomi + ParaPos(), row.realln)));
+      const bool nounForOpenForm =
+          openFormAtEnd && bestRow == r && o != r && row.byFuzoCnt == 0 &&
+          row.realln == row.byStemEnd && PlainWord(row) &&
+          (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun)) != 0;
+      const bool asLikely = verbForm || nounForOpenForm;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           (suruVerb   ? cost < bestCost + kMargin
-           : verbForm ? cost <= bestCost
+           : asLikely ? cost <= bestCost
                       : cost + own + kMargin <=
                           (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen) ? kanaCost
                                                                                     : bestCost) +

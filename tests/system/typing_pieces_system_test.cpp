@@ -281,8 +281,10 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // 来 + える (消える, 消えた), and a verb's conclusive form that ends the
 // reading is not a bare noun of the same syllables (行く, not the numeral
 // 幾), and a verb's continuative and に of purpose before 行く or 来る is
-// not a bare noun (見に行く, not ミニ行く; ミニ alone stays). The small
-// dictionary holds the rarer words too.
+// not a bare noun (見に行く, not ミニ行く; ミニ alone stays), and a bare
+// noun that ends the reading is not a verb's form that no sentence ends
+// with (これが妻, not 積ま; 積む stays). The small dictionary holds the
+// rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -318,6 +320,8 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"みにいく", "見に行く"},
       {"みにきました", "見に来ました"},
       {"みに", "ミニ"},
+      {"これがつま", "これが妻"},
+      {"これがつむ", "これが積む"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
