@@ -330,6 +330,20 @@ bool UnchangedSinceParked(const struct stat& parked, const char* path, NSIO_MNG*
   return nsio::SameFileStatus(*now, parked) && now->st_mode == parked.st_mode;
 }
 
+// Keeps a handle just listed again where its path still names the parked
+// file (and takes the file's status now as its snapshot); otherwise takes it
+// out of the list again. Called with g_listMutex held.
+bool KeptIfUnchanged(HANDLE handle, const char* path, struct stat* snapshot, NSIO_MNG* mng,
+                     NSIO_FLAG flag) {
+  struct stat now;
+  if (UnchangedSinceParked(*snapshot, path, mng, flag, &now)) {
+    *snapshot = now;
+    return true;
+  }
+  Unlist(handle);
+  return false;
+}
+
 }  // namespace
 
 int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, const char* folder,
@@ -452,13 +466,9 @@ int dResumeFileUnlocked(HANDLE handle, const char* path, struct stat* snapshot, 
   if (!dIsValidHandle(handle) || path == nullptr) return 0;
   const int fd = FdOf(handle);
   std::lock_guard<std::mutex> lock(g_listMutex);
-  if (ListAndLock(path, NSIO_OPEN_READ, fd, mng, false) == OpenAttempt::kOpened) {
-    struct stat now;
-    if (UnchangedSinceParked(*snapshot, path, mng, flag, &now)) {
-      *snapshot = now;
-      return 1;
-    }
-    Unlist(handle);
+  if (ListAndLock(path, NSIO_OPEN_READ, fd, mng, false) == OpenAttempt::kOpened &&
+      KeptIfUnchanged(handle, path, snapshot, mng, flag)) {
+    return 1;
   }
   nsio::Close(mng, fd);
   return 0;
@@ -505,12 +515,7 @@ int dResumeFile(HANDLE handle, const char* path, DWORD access, struct stat* snap
       if (attempt == OpenAttempt::kOpened) {
         // Checked under the lock, so that no writer of the engine changes
         // the file between the check and the command.
-        struct stat now;
-        if (UnchangedSinceParked(*snapshot, path, mng, flag, &now)) {
-          *snapshot = now;
-          return 1;
-        }
-        Unlist(handle);
+        if (KeptIfUnchanged(handle, path, snapshot, mng, flag)) return 1;
         nsio::Close(mng, fd);
         return 0;
       }

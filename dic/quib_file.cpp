@@ -382,14 +382,7 @@ void CQuibFile::DropKeptReads(DWORD offset, DWORD size) {
 }
 
 int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {
-  if (!Locked()) return 0;
-  if (!dReadFileAt(m_hFile, offset, buffer, size, m_pMng)) {
-    dSetLastError(dConvertErrorCode());
-    return 0;
-  }
-  m_dwPosition = offset + size;
-  m_bPositionPending = true;
-  return 1;
+  return Locked() ? PeekFromFile(offset, buffer, size) : 0;
 }
 
 int CQuibFile::Write(const void* buffer, DWORD size) {
