@@ -1119,31 +1119,27 @@ void FrontEnd::AddKanaCounters(std::string_view skk) {
   for (const Candidate& c : candidates_) {
     if (c.source == rowIndex) counterReadings.insert(c.reading);
   }
-  size_t at = 0;
-  while (at < skk.size()) {
-    size_t end = skk.find('\n', at);
-    if (end == std::string_view::npos) end = skk.size();
-    const std::string_view line = skk.substr(at, end - at);
-    at = end + 1;
-    // "#つ /#1つ/#0つ/...": a number mark, then the counter's reading.
-    const size_t space = line.find(" /");
-    if (line.size() < 2 || line[0] != '#' || space == std::string_view::npos) continue;
-    const std::string_view reading = line.substr(1, space - 1);
+  // "#つ /#1つ/#0つ/...": a number mark, then the counter's reading; the
+  // entry that writes the counter as it is read, after a number in digits
+  // (#0), gives a counter in kana.
+  ForEachSkkWord(skk, [&](std::string_view head, std::string_view word) {
+    if (head.size() < 2 || head[0] != '#' || word.size() != head.size() + 1 ||
+        word.substr(0, 2) != "#0" || word.substr(2) != head.substr(1)) {
+      return;
+    }
+    const std::string_view reading = head.substr(1);
     std::u16string kana;
     if (!Utf8ToUtf16(reading, &kana) || kana.empty() ||
         !std::all_of(kana.begin(), kana.end(), [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; })) {
-      continue;
+      return;
     }
-    // The entry writes the counter as it is read, after a number in digits.
-    const std::string written = "/#0" + std::string(reading) + "/";
-    if (line.find(written) == std::string_view::npos) continue;
     std::string code;
-    if (!KanaToReadingCode(kana, &code) || !counterReadings.insert(code).second) continue;
+    if (!KanaToReadingCode(kana, &code) || !counterReadings.insert(code).second) return;
     IpadicEntry entry = pattern;
     entry.surface = entry.base = kana;
     entry.reading = Katakana(kana);
     AddNewLemma(entry, rowIndex, "skkdic's counters in kana");
-  }
+  });
 }
 
 void FrontEnd::AddDayNames() {
