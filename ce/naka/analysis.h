@@ -491,6 +491,15 @@ class CAnalysis {
   // cleared), else -1 with the rows
   // of the words inside the run cleared and the seed kept.
   short PickOverLooseSeed(short limit, short levels);
+  // Whether the word the slot picked without the loose seed, reading
+  // across the seed's ancillary run, cuts a dictionary word whose stem
+  // begins right after the run and ends past the word (ハム of はむいみ
+  // against 無意味), and is no decade likelier than the run's particles.
+  // The word's dictionary data is the pick's current word.
+  bool CutsStemAfterRun(const KHTBL& word, const KHTBL& run);
+  // How far (in codes from m_pYomi[from]) the longest stem of a dictionary
+  // word reaches that begins there and ends within `room` codes; 0 for none.
+  short StemReachFrom(short from, short room);
   // Whether the word the slot picked without the loose seed, ending where
   // the seed's ancillary run ends, is the cheaper reading of the run. The
   // word's dictionary data is the pick's current word.

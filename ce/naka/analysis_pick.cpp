@@ -227,10 +227,15 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   // (我當 of がとうごう against が + 統合, 二井 of にいく): its row goes, so
   // that no alternative pick brings it back, and the next word is tried.
   const bool afterSymbol = SymbolSeeded(slot);
+  // After a symbol, where the particle is what is expected, nor does a
+  // word read across it that cuts the stem of the word after it (ハム of
+  // はむいみ, 破砕 of はさいしょ) unless it is a decade likelier than the
+  // particle: the word leaves behind a piece of that word.
   for (int tries = 0;
        word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
-       RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, m_pKhTbl[word].byStemEnd,
-                    wordEnd(m_pKhTbl[word]), afterSymbol);
+       (RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, m_pKhTbl[word].byStemEnd,
+                     wordEnd(m_pKhTbl[word]), afterSymbol) ||
+        (afterSymbol && CutsStemAfterRun(m_pKhTbl[word], kept)));
        ++tries) {
     m_pKhTbl[word] = KHTBL{};
     word = tries + 1 < kRarePicks ? PickHyoki(limit, levels) : -1;
@@ -257,6 +262,41 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
     }
   }
   return -1;
+}
+
+bool CAnalysis::CutsStemAfterRun(const KHTBL& word, const KHTBL& run) {
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
+  const short pos = ParaPos();
+  if (cost + ancprice::kStepsPerDecade < ancprice::Price(m_pYomi + pos, 0, run.realln, kAfterWord))
+    return false;
+  const int end = std::max(word.byStemEnd, word.byGobiEnd);
+  return run.realln + StemReachFrom(static_cast<short>(pos + run.realln), kLookYomiMax) > end;
+}
+
+short CAnalysis::StemReachFrom(short from, short room) {
+  if (m_pYomi == nullptr || from < 0 || from >= m_nYomiLen) return 0;
+  room = static_cast<short>(std::min<int>({room, m_nYomiLen - from, kLookYomiMax}));
+  unsigned char span[kLookYomiRoom] = {};
+  BYTE info[kWordInfoLen] = {};
+  short reach = 0;
+  for (short len = 1; len <= room; ++len) {
+    span[len - 1] = m_pYomi[from + len - 1];
+    span[len] = 0;
+    // A kana is looked up together with the voicing mark after it.
+    if (len < room && IsVoicingMark(m_pYomi[from + len])) continue;
+    tagDICGET get{};
+    get.pYomi = span;
+    get.pWordInfo = info;
+    if (!GetHinsi(&get)) break;
+    if (get.nResult == DICGET_FOUND) {
+      reach = len;
+    } else if (get.nResult != DICGET_PREFIX) {
+      break;
+    }
+  }
+  return reach;
 }
 
 short CAnalysis::PickOverLooseRunForAlt(short limit, short levels) {

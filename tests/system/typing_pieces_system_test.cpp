@@ -445,6 +445,10 @@ TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
       // Nor does a rare word that reads across the particle (賀し of
       // がしていされる against が + 指定).
       {"abc がしていされる", " |が|"},
+      // Nor one that cuts the stem of the word after the particle and is no
+      // decade likelier than the particle (ハム of はむいみ against 無意味);
+      // where it cuts no word, it stands.
+      {"abcはむいみ", "abc|は|無意味"}, {"「き」はむいみ", "」|は|無意味"}, {"abcはむ", "abc|ハム"},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
