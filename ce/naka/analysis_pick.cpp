@@ -230,12 +230,18 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   // After a symbol, where the particle is what is expected, nor does a
   // word read across it that cuts the stem of the word after it (ハム of
   // はむいみ, 破砕 of はさいしょ) unless it is a decade likelier than the
-  // particle: the word leaves behind a piece of that word.
+  // particle: the word leaves behind a piece of that word. A number before
+  // the spaces takes a counter as readily as a particle (日 of
+  // 7 にちいじょう), so there the word stands.
+  short before = static_cast<short>(ParaPos() - 1);
+  while (before > 0 && m_pYomi[before] == ' ') --before;
+  const bool afterNumber = before >= 0 && m_pYomi[before] >= '0' && m_pYomi[before] <= '9';
+  const bool afterMark = afterSymbol && !afterNumber;
   for (int tries = 0;
        word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
        (RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, m_pKhTbl[word].byStemEnd,
                      wordEnd(m_pKhTbl[word]), afterSymbol) ||
-        (afterSymbol && CutsStemAfterRun(m_pKhTbl[word], kept)));
+        (afterMark && CutsStemAfterRun(m_pKhTbl[word], kept)));
        ++tries) {
     m_pKhTbl[word] = KHTBL{};
     word = tries + 1 < kRarePicks ? PickHyoki(limit, levels) : -1;

@@ -449,6 +449,9 @@ TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
       // decade likelier than the particle (ハム of はむいみ against 無意味);
       // where it cuts no word, it stands.
       {"abcはむいみ", "abc|は|無意味"}, {"「き」はむいみ", "」|は|無意味"}, {"abcはむ", "abc|ハム"},
+      // A number before the space takes a counter as readily as a
+      // particle: the counter stands.
+      {"7 にちいじょう", " |日|以上"},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
