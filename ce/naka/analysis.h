@@ -356,6 +356,7 @@ class CAnalysis {
   int DicGetKakari();
   int DicGetKugiri();
   int DicGetHyoki();
+  int LikeliestWithSuru(BYTE* filter);
   int DicGetHyokiNochk();
   int DicGetHyokiMatch(const tagDICGET* get);
   // 1 when the engine's settings refuse the lookup's notation as a

@@ -4,6 +4,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/bunmyaku.h"
 #include "ce/naka/cmnt_kind.h"
 #include "common/hinsi_view.h"
 #include "common/text_units.h"
@@ -193,7 +194,13 @@ int CAnalysis::DicGetHyoki() {
       if (!GetAutoNext(&store, &storeImi)) return -1;
     }
 
-    // The dictionaries.
+    // The dictionaries: the first word that fits, or where the filter asks
+    // for a verbal noun's use with する, the one likeliest with it.
+    const int take = loose || !(HinsiView(filter).VerbClass() & hinbit::kSahenVerb)
+                         ? 0
+                         : LikeliestWithSuru(filter);
+    if (take < 0) return -1;
+    int fitting = 0;
     BYTE info[kWordInfoLen] = {};
     tagDICGET dic{};
     dic.pYomi = m_szLookYomi;
@@ -210,7 +217,7 @@ int CAnalysis::DicGetHyoki() {
     while (dic.nResult == DICGET_FOUND) {
       std::memcpy(m_byWordInfo, info, sizeof m_byWordInfo);
       m_byHyokiKind = static_cast<BYTE>(dic.dwHinsiNo);
-      if (DicGetHyokiMatch(&dic) && (loose || HinMatch() != -1)) {
+      if (DicGetHyokiMatch(&dic) && (loose || HinMatch() != -1) && fitting++ == take) {
         m_dwWordInfo = dic.dwInfo;
         m_nImiCount = static_cast<LONG>(imi.dwImiSize);
         m_nHyokiLen = static_cast<SHORT>(dic.nHyokiLen);
@@ -242,6 +249,51 @@ int CAnalysis::DicGetHyoki() {
     if (dicFound) return 1;
   }
   return -1;
+}
+
+// The place, among the dictionaries' words of the span that fit the
+// filter, of the one the analyser reads with する: the word with the
+// lowest する cost byte (the likeliest with する), the first of a tie. The
+// first word leads as it stands where the user chose it (it carries a
+// time stamp) or where it carries no する cost byte (a user's word, or a
+// verb of the する row); a later word without one is passed over. -1 when
+// a lookup fails.
+int CAnalysis::LikeliestWithSuru(BYTE* filter) {
+  BYTE info[kWordInfoLen] = {};
+  tagDICGET dic{};
+  dic.pYomi = m_szLookYomi;
+  dic.pHinsi = filter;
+  dic.pwzHyoki = m_wzHyoki;
+  dic.pWordInfo = info;
+  tagIMIGET imi{};
+  imi.pImi = m_abyImi;
+  imi.dwImiSize = kImiMax;
+  imi.pImi2 = m_WordData.pData;
+  imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
+  if (!GetFirst(&dic, &imi)) return -1;
+  int fitting = 0, best = 0;
+  BYTE bestCost = 0;
+  while (dic.nResult == DICGET_FOUND) {
+    std::memcpy(m_byWordInfo, info, sizeof m_byWordInfo);
+    m_byHyokiKind = static_cast<BYTE>(dic.dwHinsiNo);
+    if (DicGetHyokiMatch(&dic) && HinMatch() != -1) {
+      m_WordData.DataLen = static_cast<short>(imi.dwImi2Size);
+      BYTE cost = 0;
+      if (!CBunmyaku::BunDicGetSuruCost(m_WordData, &cost)) cost = 0;
+      if (fitting == 0) {
+        if (dic.dwTimeInfo != 0 || cost == 0) return 0;
+        bestCost = cost;
+      } else if (cost != 0 && cost < bestCost) {
+        best = fitting;
+        bestCost = cost;
+      }
+      ++fitting;
+    }
+    imi.dwImiSize = kImiMax;
+    imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
+    if (!GetNext(&dic, &imi)) return -1;
+  }
+  return best;
 }
 
 // Modes 7 and 8: the next word of the span whose notation fits the mode,

@@ -18,8 +18,9 @@
 //
 // A word's dictionary data is a header (bytes with bit 0x80 continue it;
 // byte 0 flags the groups present, byte 1 has 0x01 when context groups are
-// present at all and 0x02 when a cost byte follows them) and then the
-// groups in the order of BUND_TYPE. Multi-byte numbers are big-endian. A
+// present at all, 0x02 when a cost byte follows them and 0x04 when a する
+// cost byte follows the cost byte) and then the groups in the order of
+// BUND_TYPE. Multi-byte numbers are big-endian. A
 // reader given a cursor of 0 first positions at its group; a reader whose
 // group is absent answers 1 with zeroed outputs and leaves the cursor; a
 // reader whose record does not fit answers 0. The readers and the homonym
@@ -362,6 +363,11 @@ class CBunmyaku {
   // (cost 0) when the groups before it cannot be read or the cost lies past
   // the data's end. Does not move the cursor.
   static int BunDicGetCost(const BUN_DATA& data, BYTE* cost, short* pos);
+  // The する cost byte of a verbal noun (header byte 1 0x04), which
+  // follows the cost byte: seven steps a decade of the noun's probability
+  // with する, from 1. 1 with it, or with 0 when the data has none; 0 (cost
+  // 0) when it cannot be read.
+  static int BunDicGetSuruCost(const BUN_DATA& data, BYTE* cost);
   // Homonym marks: 1 when the word's first (HAS_HOMO1_*) or second
   // (HAS_HOMO2_*) mark byte has the mark.
   static int HAS_HOMO1_43(const BUN_DATA& data);

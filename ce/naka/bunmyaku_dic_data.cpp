@@ -183,6 +183,17 @@ int CBunmyaku::BunDicGetCost(const BUN_DATA& data, BYTE* cost, short* pos) {
   return 1;
 }
 
+int CBunmyaku::BunDicGetSuruCost(const BUN_DATA& data, BYTE* cost) {
+  *cost = 0;
+  if (Length(data) < 2 || (HeaderFlags(data) & 0x06) != 0x06) return 1;
+  short at = 0;
+  if (!BunDicGetDataStartPos(data, BUND_COST, &at)) return 0;
+  ++at;  // past the cost byte
+  if (!Fits(data, at, 1)) return 0;
+  *cost = data.pData[at];
+  return 1;
+}
+
 int CBunmyaku::BunDicGetNml(const BUN_DATA& data, BYTE* field, BYTE* flags, BYTE* weight,
                             short* pos) {
   const int ok = BunDicGetNmlPrl(data, field, flags, weight, pos);

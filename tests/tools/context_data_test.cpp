@@ -302,8 +302,13 @@ TEST(ContextData, TheFieldDataStoredForAWord) {
   EXPECT_EQ((std::vector<BYTE>{0x8F, 0x03, 0x10, 0x03, 4, 0xB3, 49, 0x02, 0x00, 0x02, 0x80,
                                0x01, 0x2C, 0x00, 7}),
             mkdic::FieldData(w));
+  // A verbal noun's する cost byte follows the cost byte, flagged in byte 1.
+  w.suruCostByte = 31;
+  EXPECT_EQ((std::vector<BYTE>{0x8F, 0x07, 0x10, 0x03, 4, 0xB3, 49, 0x02, 0x00, 0x02, 0x80,
+                               0x01, 0x2C, 0x00, 7, 31}),
+            mkdic::FieldData(w));
   w.costByte = 0;
-  EXPECT_EQ(0x01, mkdic::FieldData(w)[1]) << "groups without a cost byte";
+  EXPECT_EQ(0x01, mkdic::FieldData(w)[1]) << "groups without a cost byte, nor a する cost byte";
   EXPECT_EQ(14u, mkdic::FieldData(w).size());
 }
 

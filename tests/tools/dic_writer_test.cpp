@@ -133,15 +133,19 @@ TEST(DicWriter, GivesAWordItsCostByteAsItsFieldData) {
   struct Case {
     const char* name;
     uint8_t costByte;
+    uint8_t suruCostByte;
     std::vector<BYTE> field;  // what a lookup answers
   } cases[] = {
-      {"no cost byte, no field data", 0, {}},
-      {"the cost byte behind a header that says only it follows", 13, {0x80, 0x02, 13}},
+      {"no cost byte, no field data", 0, 0, {}},
+      {"the cost byte behind a header that says only it follows", 13, 0, {0x80, 0x02, 13}},
+      {"the する cost byte after the cost byte", 13, 31, {0x80, 0x06, 13, 31}},
+      {"no する cost byte without a cost byte", 0, 31, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DicWord w = Word(u"書", Pos(-128, 0x02));
     w.costByte = c.costByte;
+    w.suruCostByte = c.suruCostByte;
     CTangoInfoEdit made(kDicVersionStandard);
     std::string error;
     ASSERT_TRUE(MakeDicWord(Reading(u"か"), w, &made, &error)) << error;

@@ -1107,6 +1107,64 @@ TEST(SuruUnderLikelierHomophones, DropOnlyBeforeAFarLikelierVerbalNoun) {
   }
 }
 
+// Each verbal noun with a usage gets a する cost byte from its usage times
+// the share of its model unit's uses that a form of する follows; a noun
+// the model does not know takes the median share of those it knows. A
+// noun common alone but rare with する (回転) so costs more with する than
+// a rarer homophone mostly put to it (開店). Other nouns and nouns without
+// a usage get none.
+TEST(SuruCostBytes, FollowTheUsageWithSuru) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"かいてん/回転", "かいてん/開店", "こうかい/公開",
+                                            "し/し", "</s>"});
+  files.Unigram("し/し", -6.0, 0);
+  files.Unigram("かいてん/回転", -3.0, 0);
+  files.Unigram("かいてん/開店", -4.0, 0);
+  files.Unigram("こうかい/公開", -3.0, 0);
+  files.Bigram("かいてん/回転", "し/し", -2.1);
+  files.Bigram("かいてん/開店", "し/し", -0.5);
+  files.Bigram("こうかい/公開", "し/し", -1.05);  // the median share
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  DicModel model;
+  model.tags = {"名詞,サ変接続,*,*,*"};
+  const int8_t sahen = pos_code::kSahenNoun;
+  model.records.push_back({Code(u"かいてん"),
+                           {ModelWord(u"回転", sahen, 0, 1e-3),
+                            ModelWord(u"開店", pos_code::kSahenKeidoNoun, 0, 1e-4),
+                            ModelWord(u"回天", pos_code::kNoun, 0, 1e-4),
+                            ModelWord(u"廻転", sahen, 0, 1e-6),  // the model has no unit
+                            ModelWord(u"廻天", sahen, 0, 0)}});
+  model.records.push_back({Code(u"こうかい"), {ModelWord(u"公開", sahen, 0, 1e-3)}});
+  SortByReading(&model);
+
+  EXPECT_EQ(4u, SetSuruCostBytes(kkc, &model));
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    int suru;  // seven steps a decade from a probability of 1
+  } cases[] = {
+      {u"かいてん", u"回転", 36},  // 10^-5.1
+      {u"かいてん", u"開店", 32},  // 10^-4.5
+      {u"かいてん", u"回天", 0},   {u"かいてん", u"廻転", 50},  // 10^-7.05
+      {u"かいてん", u"廻天", 0},   {u"こうかい", u"公開", 29},  // 10^-4.05
+  };
+  for (const auto& c : cases) {
+    const DicWord* w = Word(model, c.reading, c.notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
+    EXPECT_EQ(c.suru, w->suruCostByte) << Utf16ToUtf8(c.notation);
+  }
+  // The scale's ends: a probability of 1 is the first step; none, no byte;
+  // the rarest stop at the byte's top.
+  EXPECT_EQ(1, SuruCostByte(1.0));
+  EXPECT_EQ(3, SuruCostByte(0.5));
+  EXPECT_EQ(0, SuruCostByte(0));
+  EXPECT_EQ(255, SuruCostByte(1e-40));
+}
+
 TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   Build();
   struct Case {

@@ -139,9 +139,11 @@ std::map<std::string, Words> LoadDump() {
       w.pos.insert(w.pos.end(), {marks, 0x00, 0x00});
     }
     if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
-    // The field data: the context groups the dump lists, then the cost byte.
+    // The field data: the context groups the dump lists, then the cost byte
+    // and the する cost byte.
     mkdic::DicWord model;
     model.costByte = static_cast<uint8_t>(std::stoi(f[9]));
+    if (f.size() > 13 && f[13] != "-") model.suruCostByte = static_cast<uint8_t>(std::stoi(f[13]));
     if (f.size() > 11 && f[11] != "-") {
       std::stringstream bytes(f[11]);
       std::string hex;

@@ -103,6 +103,10 @@ struct DicWord {
   // The cost byte of the word's field data, 1 (common) to 20 (rare); 0
   // writes no field data.
   uint8_t costByte = 0;
+  // The cost of the word's use with する (a verbal noun), stored after
+  // the cost byte; 0 stores none. Seven steps a decade of the probability
+  // of the noun with する, from 1 (tools/mkdic/usage.h, SetSuruCostBytes).
+  uint8_t suruCostByte = 0;
   // The context groups of the word's field data (tools/mkcontext), stored
   // before the cost byte: their flags (header byte 0) and their bytes in
   // the groups' order. 0 and empty: none.

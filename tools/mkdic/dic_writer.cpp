@@ -457,18 +457,27 @@ void CostFieldData(uint8_t cost, BYTE* out) {
 }
 
 std::vector<BYTE> FieldData(const DicWord& word) {
+  // The する cost byte goes only with a cost byte, after it (header byte 1
+  // 0x04): a reader that knows only the cost byte finds it where it was.
+  const bool suru = word.costByte != 0 && word.suruCostByte != 0;
   if (word.contextGroups == 0 || word.context.empty()) {
     if (word.costByte == 0) return {};
     std::vector<BYTE> field(kCostFieldSize);
     CostFieldData(word.costByte, field.data());
+    if (suru) {
+      field[1] |= 0x04;
+      field.push_back(word.suruCostByte);
+    }
     return field;
   }
   // Byte 0 holds the groups and goes on to byte 1, which says context
   // groups are present, and a cost byte after them when there is one.
-  std::vector<BYTE> field = {static_cast<BYTE>(0x80 | (word.contextGroups & 0x7F)),
-                             static_cast<BYTE>(0x01 | (word.costByte != 0 ? 0x02 : 0x00))};
+  std::vector<BYTE> field = {
+      static_cast<BYTE>(0x80 | (word.contextGroups & 0x7F)),
+      static_cast<BYTE>(0x01 | (word.costByte != 0 ? 0x02 : 0x00) | (suru ? 0x04 : 0x00))};
   field.insert(field.end(), word.context.begin(), word.context.end());
   if (word.costByte != 0) field.push_back(word.costByte);
+  if (suru) field.push_back(word.suruCostByte);
   return field;
 }
 

@@ -21,7 +21,7 @@ std::string Hex(bool present, uint8_t v) {
 std::string FormatDump(const DicModel& model) {
   std::string out =
       "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\tlevel"
-      "\tcontext\tattr\n";
+      "\tcontext\tattr\tsurucost\n";
   for (const DicRecord& record : model.records) {
     std::string reading = ReadingCodeToDisplay(record.reading);
     int rank = 0;
@@ -47,6 +47,8 @@ std::string FormatDump(const DicModel& model) {
       for (uint8_t b : w.context) out += ' ' + Hex(true, b);
       // The attribute group's first byte (the honorific marks).
       out += '\t' + Hex(w.pos.HasAttrGroup(), w.pos.attrMarks);
+      // The する cost byte; - for none.
+      out += '\t' + (w.suruCostByte != 0 ? std::to_string(w.suruCostByte) : std::string("-"));
       out += '\n';
     }
   }

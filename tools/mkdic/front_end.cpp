@@ -1510,6 +1510,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       }
       DropSuruOfParticleSwallowers(bigrams, suru, kSuruSwallowerDecades, &out->main);
       DropSuruUnderLikelierHomophones(bigrams, kSuruHomophoneDecades, &out->main);
+      SetSuruCostBytes(bigrams, &out->main);
     }
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =

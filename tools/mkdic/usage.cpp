@@ -987,25 +987,82 @@ size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterPa
   return changed;
 }
 
-size_t DropSuruUnderLikelierHomophones(const KkcBigramModel& kkc, double decades,
-                                       DicModel* model) {
+namespace {
+
+// The model's units of the forms of する that follow a verbal noun.
+std::vector<int64_t> SuruFormUnits(const KkcBigramModel& kkc) {
   std::vector<int64_t> forms;
   for (const char* key : {"す/す", "し/し", "さ/さ", "せ/せ", "する/する", "すれ/すれ"}) {
     const int64_t unit = kkc.UnitOfKey(key);
     if (unit >= 0) forms.push_back(unit);
   }
-  // log10 of the noun's probability with a form of する after it, a pair
-  // the model lacks backed off as the model reads it (a noun mostly seen
-  // in compounds, 潜水 of 潜水艦, has no pair with する of its own).
+  return forms;
+}
+
+// The share of a unit's uses that a form of する follows, a pair the model
+// lacks backed off as the model reads it (a noun mostly seen in compounds,
+// 潜水 of 潜水艦, has no pair with する of its own); 0 for no unit.
+double SuruShare(const KkcBigramModel& kkc, const std::vector<int64_t>& forms, int64_t unit) {
+  if (unit < 0) return 0;
+  double share = 0;
+  for (const int64_t form : forms) {
+    bool seen = false;
+    share += std::pow(10.0, kkc.Bigram(unit, form, &seen));
+  }
+  return std::min(share, 1.0);
+}
+
+bool IsVerbalNoun(const DicWord& w) {
+  return w.pos.code == pos_code::kSahenNoun || w.pos.code == pos_code::kSahenKeidoNoun;
+}
+
+}  // namespace
+
+uint8_t SuruCostByte(double usage) {
+  if (!(usage > 0)) return 0;
+  const double step = std::floor(-std::log10(std::min(usage, 1.0)) * kCostStepsPerDecade);
+  return static_cast<uint8_t>(std::clamp(step + 1, 1.0, 255.0));
+}
+
+size_t SetSuruCostBytes(const KkcBigramModel& kkc, DicModel* model) {
+  const std::vector<int64_t> forms = SuruFormUnits(kkc);
+  // The shares of the verbal nouns the model knows; their median stands
+  // for the nouns it does not know.
+  std::vector<double> known;
+  for (const DicRecord& record : model->records) {
+    for (const DicWord& w : record.words) {
+      if (!IsVerbalNoun(w) || !(w.usage > 0)) continue;
+      const double share = SuruShare(kkc, forms, kkc.Unit(record.reading, w.notation));
+      if (share > 0) known.push_back(share);
+    }
+  }
+  double median = 0;
+  if (!known.empty()) {
+    std::nth_element(known.begin(), known.begin() + known.size() / 2, known.end());
+    median = known[known.size() / 2];
+  }
+  size_t given = 0;
+  for (DicRecord& record : model->records) {
+    for (DicWord& w : record.words) {
+      w.suruCostByte = 0;
+      if (!IsVerbalNoun(w) || !(w.usage > 0)) continue;
+      const double share = SuruShare(kkc, forms, kkc.Unit(record.reading, w.notation));
+      w.suruCostByte = SuruCostByte(w.usage * (share > 0 ? share : median));
+      if (w.suruCostByte != 0) ++given;
+    }
+  }
+  return given;
+}
+
+size_t DropSuruUnderLikelierHomophones(const KkcBigramModel& kkc, double decades,
+                                       DicModel* model) {
+  const std::vector<int64_t> forms = SuruFormUnits(kkc);
+  // log10 of the noun's probability with a form of する after it.
   const auto withSuru = [&](const std::string& reading, const DicWord& w) {
     const int64_t unit = kkc.Unit(reading, w.notation);
     if (unit < 0) return -99.0;
-    double share = 0;
-    for (const int64_t form : forms) {
-      bool seen = false;
-      share += std::pow(10.0, kkc.Bigram(unit, form, &seen));
-    }
-    return share > 0 ? kkc.Unigram(unit) + std::log10(std::min(share, 1.0)) : -99.0;
+    const double share = SuruShare(kkc, forms, unit);
+    return share > 0 ? kkc.Unigram(unit) + std::log10(share) : -99.0;
   };
   // Two kanji or more: the model's unit of one kanji is mostly the end of
   // compounds (選 of 改選), and what follows it there says little of the

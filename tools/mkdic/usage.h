@@ -233,6 +233,19 @@ constexpr double kSuruHomophoneDecades = 1;
 size_t DropSuruUnderLikelierHomophones(const KkcBigramModel& kkc, double decades,
                                        DicModel* model);
 
+// The analyser reads a noun with する through the verbal noun of the
+// reading that is likeliest with する, not through the first in the order
+// of the nouns' use alone (a noun common alone may hardly ever be put to
+// する: 回転 against 開店 + する). Each verbal noun with a usage gets its
+// する cost byte (DicWord::suruCostByte): its usage times the share of its
+// model unit's uses that a form of する follows (a pair the model lacks
+// backed off; a noun the model does not know takes the median share of
+// those it knows), on the cost bytes' scale of seven steps a decade but
+// counted from a probability of 1 (SuruCostByte), so that the commonest
+// verbal nouns are told apart too. Answers the words given one.
+size_t SetSuruCostBytes(const KkcBigramModel& kkc, DicModel* model);
+uint8_t SuruCostByte(double usage);
+
 // The case and binding particles of one kana that follow a noun (は, が, を,
 // に, の, で, と, も, へ, や), as reading codes.
 const std::vector<std::string>& OneKanaParticleCodes();

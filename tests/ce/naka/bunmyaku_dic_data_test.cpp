@@ -108,6 +108,36 @@ TEST(BunDicField, FieldReadersKeepTheirCodeRanges) {
   EXPECT_EQ(0x01, flags);
 }
 
+// A verbal noun's する cost byte follows its cost byte where header byte 1
+// says so (0x04), behind the context groups as without them; the cost byte
+// reads as before.
+TEST(BunDicField, TheSuruCostByteFollowsTheCostByte) {
+  const struct {
+    const char* name;
+    Bytes data;
+    int answer;  // of the する cost reader
+    BYTE suru;
+    BYTE cost;
+  } cases[] = {
+      {"cost and する cost", {0x80, 0x06, 9, 31}, 1, 31, 9},
+      {"the cost alone", {0x80, 0x02, 9}, 1, 0, 9},
+      {"behind a field entry", {0x84, 0x07, 3, 0x01, 9, 31}, 1, 31, 9},
+      {"flagged without a cost byte", {0x80, 0x04, 31}, 1, 0, 0},
+      {"flagged, but the data ends", {0x80, 0x06, 9}, 0, 0, 9},
+      {"flagged, but a group does not fit", {0x84, 0x07, 3}, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BUN_DATA d = Data(c.data);
+    BYTE suru = 0xFF, cost = 0xFF;
+    EXPECT_EQ(c.answer, CBunmyaku::BunDicGetSuruCost(d, &suru));
+    EXPECT_EQ(c.suru, suru);
+    short pos = 0;
+    CBunmyaku::BunDicGetCost(d, &cost, &pos);
+    EXPECT_EQ(c.cost, cost);
+  }
+}
+
 TEST(BunDicField, IdsOutsideTheirRangesReadAsZero) {
   const BUN_DATA d = WordData().Num(1024).Enum(1792).Data();
   WORD id = 7;
