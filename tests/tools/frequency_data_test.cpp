@@ -58,6 +58,8 @@ const char kLexicon[] =
     "川,1,1,6000,名詞,接尾,一般,*,*,*,川,カワ,カワ\n"
     "川,1,1,5000,名詞,一般,*,*,*,*,川,カワ,カワ\n"
     "皮,1,1,4000,名詞,一般,*,*,*,*,皮,カワ,カワ\n"
+    "駅,1,1,6000,名詞,接尾,一般,*,*,*,駅,エキ,エキ\n"
+    "駅,1,1,5000,名詞,一般,*,*,*,*,駅,エキ,エキ\n"
     "ミル,1,1,4000,名詞,一般,*,*,*,*,ミル,ミル,ミル\n"
     "見る,1,1,4000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n"
     "見留,3,3,7000,名詞,固有名詞,人名,姓,*,*,見留,ミル,ミル\n"
@@ -157,6 +159,7 @@ const Unit kUnits[] = {
     {"さぷりめんと/サプリメント", -5.0}, {"わたし/わたし", -4.0}, {"</s>", -2.0},
     {"かれ/彼", -3.0},             {"かれは/枯葉", -5.5},   {"なか/中", -2.5},
     {"かわ/川", -3.0},             {"かわ/皮", -3.8},
+    {"えき/駅", -3.0},             {"しん/新", -3.0},       {"お/小", -3.0},
     {"み/見", -2.5},               {"みる/ミル", -5.0},     {"みる/見留", -5.0},
     {"みるん/ミルン", -5.0},
     {"うえ/上", -3.0},             {"うえの/上野", -3.5},
@@ -241,6 +244,11 @@ const Pair kPairs[] = {
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
     {"の/の", "とき/とき", -1.5},
+    // The suffix 駅 ends 新駅 (10^-3 · 10^-0.5 of the uses), and 駅 stands
+    // alone after の (10^-1 · 10^-2.3): 0.61 of its uses. 川 ends 小川 only.
+    {"しん/新", "えき/駅", -0.5},
+    {"の/の", "えき/駅", -2.3},
+    {"お/小", "かわ/川", -0.5},
 };
 
 const char kCorpusWords[] =
@@ -589,6 +597,35 @@ TEST_F(FrequencyData, ANounSharingAVerbsStemTakesTheShareParticlesFollow) {
   // notation gets none of it.
   for (const DicWord& w : built_.main.Find(Code(u"あき"))->words) {
     if (w.notation == u"飽き" && w.pos.code >= 0) EXPECT_EQ(0, w.usage);
+  }
+}
+
+TEST_F(FrequencyData, ANounBesideASuffixTakesTheShareOfTheUnitWrittenAlone) {
+  Build();
+  // The suffix that took the unit keeps it whole; the common noun of its
+  // notation takes the share of the unit's uses after a particle, an
+  // ending or the sentence start, where no noun goes before it for the
+  // suffix to end, and a quarter where that share is smaller.
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    double share;
+  } cases[] = {
+      {u"えき", u"駅", 1 / (1 + std::pow(10.0, -0.2))},  // after の, not after 新
+      {u"かわ", u"川", 0.25},                            // after 小 alone
+  };
+  for (const auto& c : cases) {
+    const DicRecord* record = built_.main.Find(Code(c.reading));
+    ASSERT_NE(nullptr, record) << Utf16ToUtf8(c.notation);
+    const DicWord* suffix = nullptr;
+    const DicWord* noun = nullptr;
+    for (const DicWord& w : record->words) {
+      if (w.notation == c.notation) (w.pos.code == pos_code::kSuffix ? suffix : noun) = &w;
+    }
+    ASSERT_NE(nullptr, suffix) << Utf16ToUtf8(c.notation);
+    ASSERT_NE(nullptr, noun) << Utf16ToUtf8(c.notation);
+    EXPECT_NEAR(1e-3, suffix->modelUsage, 1e-6) << Utf16ToUtf8(c.notation);
+    EXPECT_NEAR(c.share * 1e-3, noun->modelUsage, 1e-6) << Utf16ToUtf8(c.notation);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/mkdic/usage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -348,6 +349,37 @@ double UsageData::ShareAfter(const std::string& reading, const std::u16string& n
   return all > 0 ? after / all : 0;
 }
 
+namespace {
+
+// A unit after which a one-kanji unit is no compound's end: the sentence
+// start (a key SplitKkcKey refuses), or a notation of hiragana and marks.
+bool IsFreeBefore(const std::string& key) {
+  std::string reading, notation;
+  if (!SplitKkcKey(key, &reading, &notation)) return true;
+  std::u16string text;
+  if (!Utf8ToUtf16(notation, &text)) return false;
+  return std::all_of(text.begin(), text.end(), [](char16_t c) {
+    const bool hiragana = (c >= u'ぁ' && c <= u'ゖ') || c == u'ー';
+    const bool mark = (c >= u'\u3000' && c <= u'\u303F') || (c < 0x80 && !std::isalnum(static_cast<unsigned char>(c)));
+    return hiragana || mark;
+  });
+}
+
+}  // namespace
+
+double UsageData::FreeShare(const std::string& reading, const std::u16string& notation) const {
+  if (pairs_ == nullptr) return 0;
+  const int64_t unit = pairs_->Unit(reading, notation);
+  if (unit < 0) return 0;
+  double free = 0, all = 0;
+  pairs_->ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
+    const double uses = std::pow(10.0, pairs_->Unigram(previous) + log10Prob);
+    all += uses;
+    if (IsFreeBefore(pairs_->KeyOf(previous))) free += uses;
+  });
+  return all > 0 ? free / all : 0;
+}
+
 std::set<int64_t> UsageData::ContinuativeUnits(const DicModel& model) const {
   std::set<int64_t> units;
   if (pairs_ == nullptr) return units;
@@ -489,7 +521,11 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside
         // the suffixes of 小川, 新駅, 電車) is written alone as well: a share
         // of the unit keeps it among the words people use.
-        fromModel = weights.suffixNounShare * ofItsNotation;
+        // The noun takes at least the share of the unit's uses that stand
+        // alone (after a particle, an ending or the sentence start).
+        fromModel = std::max(weights.suffixNounShare,
+                             usage.FreeShare(record.reading, w.notation)) *
+                    ofItsNotation;
       } else if (IsNominal(w) && IsNominal(record.words[t]) && !IsHiragana(w.notation)) {
         // A noun, a noun that takes な or する and an adverb of one notation
         // in kanji or katakana are one written word put to several uses (自由

@@ -52,8 +52,9 @@ namespace mkdic {
 struct UsageWeights {
   double model = 0.65;
   double corpus = 0.35;
-  // The share of a one-character unit of the model that the noun of the
-  // same notation gets when a suffix took the unit.
+  // The least share of a one-character unit of the model that the noun of
+  // the same notation gets when a suffix took the unit (it gets more where
+  // the model writes the unit alone more often: UsageData::FreeShare).
   double suffixNounShare = 0.25;
   // The share of a notation's probability that each of its other nouns
   // and adverbs (another use of the same kanji or katakana notation) gets
@@ -143,6 +144,13 @@ class UsageData {
   // continuative and whose bound uses (多 + すぎる) take no ending unit, and
   // the one-row stems of the passive and causative endings (読ま + れ).
   std::set<int64_t> ContinuativeUnits(const DicModel& model) const;
+  // The share of the model's uses of the unit, of all the uses after a unit
+  // the model has a pair of, that follow the sentence start or a unit with
+  // no kanji, katakana, letter or digit (a particle, an ending, a mark): a
+  // unit of one kanji that a suffix shares with a noun (方, 川) ends a
+  // compound after a noun or a number, and stands alone as the noun after
+  // those (した方が, 山の川). 0 without the pair model or the unit.
+  double FreeShare(const std::string& reading, const std::u16string& notation) const;
 
  private:
   static std::string Key(const std::string& reading, const std::u16string& notation);
