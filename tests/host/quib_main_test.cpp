@@ -703,7 +703,7 @@ TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
       {"5 misuse", "PROOF_GOYOU_KIND=1", "PROOF_GOYOU_KIND=0", "o m e i b a n k a i",
        "[汚名]|挽回, cursor 2", "「汚名挽回」の誤用", nullptr},
       {"6 usage example stored by number", "PROOF_KOUSEI_YOUREI_KIND=1",
-       "PROOF_KOUSEI_YOUREI_KIND=0", "k a m i space", "[紙], cursor 1", nullptr, nullptr,
+       "PROOF_KOUSEI_YOUREI_KIND=0", "k a m i space space", "[紙], cursor 1", nullptr, nullptr,
        "\"紙\": \"紙を折る\" \"白い紙\""},
       {"8 misreading", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
        "s o u s a t u", "[相殺], cursor 2", "「そうさい」の誤読", nullptr},
@@ -1921,7 +1921,7 @@ TEST_F(QuibDicCommand, LookupPrintsTheWordsOfAReadingBestFirst) {
   std::string out;
   ASSERT_EQ(0, Dic("lookup かみ", &out)) << out;
   EXPECT_NE(std::string::npos, out.find("quib20_small.dic (the small test dictionary")) << out;
-  EXPECT_NE(std::string::npos, out.find("神\t名詞\n紙\t名詞\n髪\t名詞\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("神\t名詞\n髪\t名詞\n紙\t名詞\n")) << out;
   // Katakana reads the same; a verb is found from its stem.
   ASSERT_EQ(0, Dic("lookup カク", &out)) << out;
   EXPECT_NE(std::string::npos, out.find("各\t接頭語\n")) << out;
@@ -1930,10 +1930,10 @@ TEST_F(QuibDicCommand, LookupPrintsTheWordsOfAReadingBestFirst) {
   EXPECT_EQ(0u, out.find("神\t名詞\n")) << "named, the dictionary is not announced: " << out;
 }
 
-// A conversion of かみこ thrown away, then かみ written as 紙 and し as 子
-// (wherever the list ranks it), one commit each: the answer of the second commit proposes かみこ → 紙子
+// A conversion of かみこ thrown away, then かみ written as 髪 and し as 子
+// (wherever the list ranks it), one commit each: the answer of the second commit proposes かみこ → 髪子
 // (a reading other than the discarded one, so a substitution), Shift+Enter
-// registers it in the user dictionary, and かみこ converts to 紙子 from then
+// registers it in the user dictionary, and かみこ converts to 髪子 from then
 // on.
 TEST_F(QuibDicCommand, KeysLearnAWordFromASubstitutionAndRegisterIt) {
   std::string out;
@@ -1961,7 +1961,7 @@ TEST_F(QuibDicCommand, KeysLearnAWordFromASubstitutionAndRegisterIt) {
   ASSERT_EQ("enter", commit.key) << out;
   EXPECT_NE(std::string::npos, commit.line.find("result \"子\"")) << out;
   ASSERT_EQ(1u, commit.parts.count("proposal")) << out;
-  EXPECT_EQ("\"ｶﾐｺ\" -> \"紙子\", part of speech 9", commit.parts.at("proposal")) << out;
+  EXPECT_EQ("\"ｶﾐｺ\" -> \"髪子\", part of speech 9", commit.parts.at("proposal")) << out;
   EXPECT_EQ("shift+enter", answers.back().key) << out;
   EXPECT_NE(std::string::npos, answers.back().line.find("kind 0x0,")) << "the engine's key\n" << out;
   EXPECT_EQ("hidden", answers.back().parts["proposal"]) << out;
@@ -1969,7 +1969,7 @@ TEST_F(QuibDicCommand, KeysLearnAWordFromASubstitutionAndRegisterIt) {
     EXPECT_EQ(0u, answers[i].parts.count("proposal")) << answers[i].key << "\n" << out;
   }
   ASSERT_EQ(0, Quib("convert --user mine.dic かみこ", &out)) << out;
-  EXPECT_NE(std::string::npos, out.find("紙子\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("髪子\n")) << out;
   // Without the setting nothing is proposed.
   ASSERT_EQ(0, Quib("keys --user mine.dic --set SUBST_LEARN_MODE=0 " + keys, &out)) << out;
   EXPECT_EQ(std::string::npos, out.find("proposal")) << out;

@@ -611,8 +611,8 @@ TEST_F(DicSystemTest, TheSmallDictionaryAnswersThroughTheExports) {
   ASSERT_TRUE(tool.Lookup(Code(u"かみ"), &words, &error)) << error;
   ASSERT_GE(words.size(), 3u);
   EXPECT_EQ(u"神", words[0].notation);
-  EXPECT_EQ(u"紙", words[1].notation);
-  EXPECT_EQ(u"髪", words[2].notation);
+  EXPECT_EQ(u"髪", words[1].notation);
+  EXPECT_EQ(u"紙", words[2].notation);
   ASSERT_TRUE(tool.Lookup(Code(u"きょう"), &words, &error)) << error;
   auto at = [&](const char16_t* notation) {
     return std::find_if(words.begin(), words.end(),

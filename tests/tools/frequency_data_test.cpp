@@ -794,6 +794,41 @@ TEST(ApplyUsage, OrdersTheNounsOfTheTopByteByTheModel) {
   EXPECT_EQ((std::vector<std::u16string>{u"気", u"きき", u"期", u"木", u"記"}), order);
 }
 
+TEST(ApplyUsage, OrdersTheNounsOfEachByteByTheModel) {
+  // The corpus lifts 低減 a little ahead of 提言 within one cost byte, where
+  // general prose (the model) writes 提言 more: the model's order holds
+  // there. 定言, which the model writes more than 低減 too, stays behind
+  // both: its usage is two bytes rarer, and an order across bytes would
+  // disagree with the costs the analyser reads.
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "名詞,サ変接続,*,*,*"};
+  DicRecord record;
+  record.reading = Code(u"ていげん");
+  record.words = {ModelWord(u"定言", pos_code::kNoun, 0, 0),
+                  ModelWord(u"提言", pos_code::kSahenNoun, 1, 0),
+                  ModelWord(u"低減", pos_code::kSahenNoun, 1, 0)};
+  model.records.push_back(record);
+  UsageData usage;
+  ASSERT_TRUE(usage.AddModelUnit("ていげん", "低減", -5.3));
+  ASSERT_TRUE(usage.AddModelUnit("ていげん", "提言", -4.9));
+  ASSERT_TRUE(usage.AddModelUnit("ていげん", "定言", -5.1));
+  CorpusCounts counts;
+  counts.tokens = 1000000;
+  counts.words = {{"名詞", "ていげん", "低減", 17}};
+  usage.SetCorpus(counts);
+  UsageReport report;
+  ApplyUsage(usage, UsageWeights(), &model, &report);
+  const std::vector<DicWord>& words = model.records[0].words;
+  ASSERT_EQ(3u, words.size());
+  // The mixed usage alone would give 低減, 提言, 定言.
+  EXPECT_EQ(u"提言", words[0].notation);
+  EXPECT_EQ(u"低減", words[1].notation);
+  EXPECT_EQ(u"定言", words[2].notation);
+  EXPECT_EQ(8, words[0].costByte);
+  EXPECT_EQ(8, words[1].costByte);
+  EXPECT_EQ(10, words[2].costByte);
+}
+
 TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {
   Build();
   // The analyser would otherwise prefer the longer word and take the

@@ -482,10 +482,12 @@ TEST_F(SmallSystemDic, ListsTheWordsOfKamiBestFirst) {
   Words kami = WordsOf(*file, Reading(u"かみ"));
   ASSERT_GE(kami.size(), 3u);
   // Most used first: the language model and the corpus know these three;
-  // the サ変 noun 加味, cheapest in the lexicon, comes after them.
+  // 紙 and 髪 share a cost byte, where the model, which writes 髪 more,
+  // orders them; the サ変 noun 加味, cheapest in the lexicon, comes after
+  // them.
   EXPECT_EQ(u"神", kami[0].notation);
-  EXPECT_EQ(u"紙", kami[1].notation);
-  EXPECT_EQ(u"髪", kami[2].notation);
+  EXPECT_EQ(u"髪", kami[1].notation);
+  EXPECT_EQ(u"紙", kami[2].notation);
   EXPECT_EQ(LoadDump()[Reading(u"かみ")], kami) << "every word in the build's order";
 }
 

@@ -595,30 +595,35 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
     }
   }
   SetUsageCostBytes(model);
-  // Cost byte 1 holds every word used once in ten thousand or more, a
-  // range of several decades in which the mixed usage gives the order. The
-  // corpus is of one genre, and a noun its documentation text counts often
-  // (記 of 上記, 下記) would stay ahead of the noun general prose uses far
-  // more (気): within the byte, the nouns the model knows take the places
-  // of the nouns in the model's order, the mixed usage breaking its ties.
-  // The other words keep their places: the model gives no share to a kana
+  // A cost byte is a step of usage (a factor of about 1.4; byte 1 holds
+  // every word used once in ten thousand or more, a range of several
+  // decades), and the analyser weighs the words of one step alike: within
+  // it the order alone decides. The corpus is of one genre, and a noun its
+  // documentation text counts often (記 of 上記, 下記; 低減, 不審) would stay
+  // ahead of the noun of its step that general prose uses more (気; 提言,
+  // 不振): within each byte, the nouns the model knows take the places of
+  // the nouns in the model's order, the mixed usage breaking its ties. The
+  // other words keep their places: the model gives no share to a kana
   // notation or to most words beside the one that took its unit.
   for (DicRecord& record : model->records) {
     std::vector<DicWord>& words = record.words;
-    std::vector<size_t> slots;
-    for (size_t i = 0; i < words.size() && words[i].costByte == 1; ++i) {
-      if (IsNominal(words[i]) && words[i].pos.code != pos_code::kAdverb &&
-          words[i].pos.code != pos_code::kNounAdverb && words[i].modelUsage > 0) {
-        slots.push_back(i);
+    for (size_t begin = 0, end = 0; begin < words.size(); begin = end) {
+      std::vector<size_t> slots;
+      for (end = begin; end < words.size() && words[end].costByte == words[begin].costByte;
+           ++end) {
+        if (IsNominal(words[end]) && words[end].pos.code != pos_code::kAdverb &&
+            words[end].pos.code != pos_code::kNounAdverb && words[end].modelUsage > 0) {
+          slots.push_back(end);
+        }
       }
+      if (slots.size() < 2) continue;
+      std::vector<DicWord> nouns;
+      for (size_t i : slots) nouns.push_back(std::move(words[i]));
+      std::stable_sort(nouns.begin(), nouns.end(), [](const DicWord& a, const DicWord& b) {
+        return a.modelUsage > b.modelUsage;
+      });
+      for (size_t k = 0; k < slots.size(); ++k) words[slots[k]] = std::move(nouns[k]);
     }
-    if (slots.size() < 2) continue;
-    std::vector<DicWord> nouns;
-    for (size_t i : slots) nouns.push_back(std::move(words[i]));
-    std::stable_sort(nouns.begin(), nouns.end(), [](const DicWord& a, const DicWord& b) {
-      return a.modelUsage > b.modelUsage;
-    });
-    for (size_t k = 0; k < slots.size(); ++k) words[slots[k]] = std::move(nouns[k]);
   }
   // A katakana spelling of a native reading stays behind the usual
   // spelling (an attested word in kanji or hiragana, no name) unless the
