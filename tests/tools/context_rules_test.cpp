@@ -3,6 +3,7 @@
 // language model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,120 @@ TEST(ContextRules, TheGeneratorFollowsTheModelAfterAParticle) {
   // A verb's reading gets none.
   model.records[0].words[0].sources = {1};
   EXPECT_TRUE(GenerateRules(model, kkc, RuleOptions(), &report).empty());
+}
+
+TEST(ContextRules, AStemRuleAndAClauseConditionInTextAndBlock) {
+  std::vector<Rule> rules;
+  std::string error;
+  ASSERT_TRUE(ParseRuleText("い\tい\t31\tstem\tends:と\nい\tい\t31\tstem\tis:そう\n", &rules,
+                            &error))
+      << error;
+  ASSERT_EQ(2u, rules.size());
+  EXPECT_TRUE(rules[0].stem);
+  EXPECT_FALSE(rules[0].prefix);
+  EXPECT_EQ(RuleCondition::kAncillaryEnds, rules[0].condition.kind);
+  EXPECT_EQ(RuleCondition::kClauseIs, rules[1].condition.kind);
+  EXPECT_EQ(Code("そう"), rules[1].condition.reading);
+  std::vector<Rule> again;
+  ASSERT_TRUE(ParseRuleText(FormatRuleText(rules), &again, &error)) << error;
+  ASSERT_EQ(2u, again.size());
+  EXPECT_TRUE(again[0].stem && again[1].stem);
+  EXPECT_EQ(RuleCondition::kClauseIs, again[1].condition.kind);
+  EXPECT_FALSE(ParseRuleText("い\tい\t31\tstem\tis:学校", &again, &error));
+
+  const Bytes b = WriteRuleBlock(rules);
+  const uint32_t premises = U32(b, 17);
+  // A stem premise: target 2 (the stem), exact, no punctuation.
+  const Bytes premise = {0x06, 0x1F, 2, 1, 0, 1, 0xB2};
+  EXPECT_EQ(premise, Bytes(b.begin() + premises + 8, b.begin() + premises + 8 + premise.size()));
+  // The conditions on the clause before: its ancillary reading ends with と
+  // (3, 3), or its whole reading is そう (1, 1) and nothing more.
+  const uint32_t conditions = U32(b, 25);
+  EXPECT_EQ(2u, U32(b, conditions + 4));
+  const Bytes ends = {0x0A, 0x07, 1, 2, 2, 0x1F, 3, 3, 3, 1, 0xC4};
+  const Bytes is = {0x0B, 0x07, 1, 2, 2, 0x1F, 1, 1, 0, 2, 0xBF, 0xB3};
+  size_t at = conditions + 8;
+  EXPECT_EQ(ends, Bytes(b.begin() + at, b.begin() + at + ends.size()));
+  at += ends.size();
+  EXPECT_EQ(is, Bytes(b.begin() + at, b.begin() + at + is.size()));
+}
+
+// A little lexicon: the compounds in kana, the quoting particle, adverbs and
+// verbs, and the dictionary's stems of the verbs.
+class KanaUseRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model_.tags = {"動詞,自立,*,*,五段・ワ行促音便", "動詞,自立,*,*,五段・カ行促音便",
+                   "名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行"};
+    Stem("い", {{u"い", 0}, {u"言", 0}, {u"行", 1}});
+    Stem("な", {{u"な", 3}, {u"成", 3}});
+    lexicon_ = {{u"という", "助詞,格助詞,連語,*,*", "*"},
+                {u"として", "助詞,格助詞,連語,*,*", "*"},
+                {u"にわたる", "助詞,格助詞,連語,*,*", "*"},
+                {u"と", "助詞,格助詞,引用,*,*", "*"},
+                {u"そういう", "連体詞,*,*,*,*", "*"},
+                {u"いかなる", "連体詞,*,*,*,*", "*"},
+                {u"とある", "連体詞,*,*,*,*", "*"},
+                {u"そう", "副詞,助詞類接続,*,*,*", "*"},
+                {u"いう", "動詞,自立,*,*,五段・ワ行促音便", "基本形"},
+                {u"いっ", "動詞,自立,*,*,五段・ワ行促音便", "連用タ接続"},
+                {u"わたる", "動詞,自立,*,*,五段・ラ行", "基本形"},
+                {u"なる", "動詞,自立,*,*,五段・ラ行", "基本形"},
+                {u"ある", "動詞,自立,*,*,五段・ラ行", "基本形"}};
+  }
+  void Stem(const char* kana, std::vector<std::pair<std::u16string, uint16_t>> words) {
+    mkdic::DicRecord r{Code(kana), {}};
+    for (const auto& [notation, tag] : words) {
+      mkdic::DicWord w;
+      w.notation = notation;
+      w.sources = {tag};
+      r.words.push_back(w);
+    }
+    model_.records.push_back(r);
+    std::sort(model_.records.begin(), model_.records.end(),
+              [](const auto& a, const auto& b) { return a.reading < b.reading; });
+  }
+  std::vector<Rule> Rules() const {
+    return KanaUseRules(model_, lexicon_, [](const std::string& tag) {
+      return tag.find("動詞") == 0 ? 31 : 0;
+    });
+  }
+  mkdic::DicModel model_;
+  std::vector<LexiconEntry> lexicon_;
+};
+
+TEST_F(KanaUseRulesTest, TheQuotingParticleAndTheDemonstrativeAdverbTakeTheVerbsKana) {
+  const std::vector<Rule> rules = Rules();
+  // という: after と; そういう: after そう alone. Not いかなる (いか is no
+  // adverb here), とある (と is no adverb) nor にわたる (に does not quote).
+  ASSERT_EQ(2u, rules.size());
+  for (const Rule& r : rules) {
+    EXPECT_EQ(Code("い"), r.reading);
+    EXPECT_EQ(u"い", r.notation);
+    EXPECT_EQ(31, r.pos);
+    EXPECT_TRUE(r.stem);
+  }
+  EXPECT_EQ(RuleCondition::kAncillaryEnds, rules[0].condition.kind);
+  EXPECT_EQ(Code("と"), rules[0].condition.reading);
+  EXPECT_EQ(RuleCondition::kClauseIs, rules[1].condition.kind);
+  EXPECT_EQ(Code("そう"), rules[1].condition.reading);
+}
+
+TEST_F(KanaUseRulesTest, OnlyWhereTheDictionaryWritesTheVerbBothWays) {
+  // The adverb いか makes いかなる a compound of なる, which has a kanji
+  // spelling of its row: a rule. Without the kanji spelling of the row
+  // (行 is another row's), no rule for いう.
+  lexicon_.push_back({u"いか", "副詞,一般,*,*,*", "*"});
+  EXPECT_EQ(3u, Rules().size());
+  model_.records[0].words.erase(model_.records[0].words.begin() + 1);
+  const std::vector<Rule> rules = Rules();
+  ASSERT_EQ(1u, rules.size());
+  EXPECT_EQ(u"な", rules[0].notation);
+  EXPECT_EQ(Code("いか"), rules[0].condition.reading);
+  // Nor without the kana stem in the dictionary.
+  model_.records.clear();
+  Stem("い", {{u"言", 0}});
+  EXPECT_TRUE(Rules().empty());
 }
 
 }  // namespace

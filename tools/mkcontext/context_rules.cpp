@@ -82,8 +82,11 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
   std::vector<Bytes> blocks[5];
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& r = rules[i];
-    Bytes premise = {0x1F, 1, static_cast<uint8_t>(r.prefix ? 2 : 1), kPermitBoth,
-                     static_cast<uint8_t>(r.reading.size())};
+    // The whole clause reading (target 1), matched exactly or as its
+    // beginning; or the stem (target 2), exactly and with no punctuation.
+    Bytes premise = r.stem ? Bytes{0x1F, 2, 1, 0, static_cast<uint8_t>(r.reading.size())}
+                           : Bytes{0x1F, 1, static_cast<uint8_t>(r.prefix ? 2 : 1), kPermitBoth,
+                                   static_cast<uint8_t>(r.reading.size())};
     premise.insert(premise.end(), r.reading.begin(), r.reading.end());
     blocks[0].push_back(premise);
     Bytes sub = {0x1F, static_cast<uint8_t>(r.reading.size())};
@@ -99,6 +102,12 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
     if (r.condition.kind == RuleCondition::kAncillaryEnds) {
       const std::string& y = r.condition.reading;
       Bytes c = {0x07, 1, 2, 2, 0x1F, 3, 3, kPermitBoth, static_cast<uint8_t>(y.size())};
+      c.insert(c.end(), y.begin(), y.end());
+      blocks[2].push_back(c);
+    } else if (r.condition.kind == RuleCondition::kClauseIs) {
+      // The whole reading (1), exactly (1), with nothing after it.
+      const std::string& y = r.condition.reading;
+      Bytes c = {0x07, 1, 2, 2, 0x1F, 1, 1, 0, static_cast<uint8_t>(y.size())};
       c.insert(c.end(), y.begin(), y.end());
       blocks[2].push_back(c);
     } else {
@@ -150,20 +159,26 @@ bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::strin
     const int pos = std::atoi(std::string(f[2]).c_str());
     if (pos < 1 || pos > 70) return fail("the part of speech is not 1 to 70");
     r.pos = static_cast<uint8_t>(pos);
-    if (f[3] != "exact" && f[3] != "prefix") return fail("the match is exact or prefix");
+    if (f[3] != "exact" && f[3] != "prefix" && f[3] != "stem")
+      return fail("the match is exact, prefix or stem");
     r.prefix = f[3] == "prefix";
+    r.stem = f[3] == "stem";
     const std::string cond(f[4]);
     unsigned group = 0, item = 0;
     if (cond.rfind("ends:", 0) == 0) {
       r.condition.reading = CodeOf(cond.substr(5));
       if (r.condition.reading.empty()) return fail("the ancillary reading is no kana");
+    } else if (cond.rfind("is:", 0) == 0) {
+      r.condition.kind = RuleCondition::kClauseIs;
+      r.condition.reading = CodeOf(cond.substr(3));
+      if (r.condition.reading.empty()) return fail("the clause reading is no kana");
     } else if (std::sscanf(cond.c_str(), "special:%u:%u", &group, &item) == 2 && group >= 1 &&
                group <= 8 && item <= 255) {
       r.condition.kind = RuleCondition::kSpecial;
       r.condition.group = static_cast<uint8_t>(group);
       r.condition.item = static_cast<uint8_t>(item);
     } else {
-      return fail("the condition is ends:<kana> or special:<group>:<item>");
+      return fail("the condition is ends:<kana>, is:<kana> or special:<group>:<item>");
     }
     rules->push_back(r);
     return true;
@@ -174,9 +189,11 @@ std::string FormatRuleText(const std::vector<Rule>& rules) {
   std::string out;
   for (const Rule& r : rules) {
     out += mkdic::ReadingCodeToDisplay(r.reading) + '\t' + mkdic::Utf16ToUtf8(r.notation) + '\t' +
-           std::to_string(r.pos) + '\t' + (r.prefix ? "prefix" : "exact") + '\t';
+           std::to_string(r.pos) + '\t' + (r.stem ? "stem" : r.prefix ? "prefix" : "exact") + '\t';
     if (r.condition.kind == RuleCondition::kAncillaryEnds) {
       out += "ends:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
+    } else if (r.condition.kind == RuleCondition::kClauseIs) {
+      out += "is:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
     } else {
       out += "special:" + std::to_string(r.condition.group) + ":" +
              std::to_string(r.condition.item);
@@ -251,6 +268,85 @@ std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBi
     }
   }
   report->rules = rules.size();
+  return rules;
+}
+
+namespace {
+
+bool AllHiragana(const std::u16string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(),
+                                   [](char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; });
+}
+
+bool HoldsKanji(const std::u16string& s) {
+  return std::any_of(s.begin(), s.end(),
+                     [](char16_t c) { return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々'; });
+}
+
+bool TagBegins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::vector<Rule> KanaUseRules(const mkdic::DicModel& model,
+                               const std::vector<LexiconEntry>& lexicon,
+                               const std::function<int(const std::string&)>& number) {
+  std::vector<std::u16string> quoting, adverbs;
+  std::map<std::u16string, std::vector<std::string>> verbs;  // plain form: its rows
+  for (const LexiconEntry& e : lexicon) {
+    if (TagBegins(e.tag, "助詞,格助詞,引用,")) quoting.push_back(e.surface);
+    if (!AllHiragana(e.surface)) continue;
+    if (TagBegins(e.tag, "副詞,")) adverbs.push_back(e.surface);
+    if (TagBegins(e.tag, "動詞,自立,") && e.form == "基本形") verbs[e.surface].push_back(e.tag);
+  }
+  auto among = [](const std::vector<std::u16string>& list, const std::u16string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  std::vector<Rule> rules;
+  for (const LexiconEntry& e : lexicon) {
+    const bool particle = TagBegins(e.tag, "助詞,格助詞,連語,");
+    if (!(particle || TagBegins(e.tag, "連体詞,")) || !AllHiragana(e.surface)) continue;
+    for (size_t cut = 1; cut + 1 < e.surface.size(); ++cut) {
+      const std::u16string head = e.surface.substr(0, cut), tail = e.surface.substr(cut);
+      if (!(particle ? among(quoting, head) : among(adverbs, head))) continue;
+      const auto verb = verbs.find(tail);
+      if (verb == verbs.end()) continue;
+      // The stem the dictionary stores: the plain form less its ending.
+      const std::u16string stem = tail.substr(0, tail.size() - 1);
+      const std::string reading = mkdic::ReadingCodeOf(mkdic::Utf16ToUtf8(stem));
+      const mkdic::DicRecord* record = reading.empty() ? nullptr : model.Find(reading);
+      if (record == nullptr) continue;
+      for (const std::string& tag : verb->second) {
+        auto of = [&](const mkdic::DicWord& w) {
+          return !w.sources.empty() && w.sources[0] < model.tags.size() &&
+                 model.tags[w.sources[0]] == tag;
+        };
+        const bool kana = std::any_of(record->words.begin(), record->words.end(),
+                                      [&](const mkdic::DicWord& w) {
+                                        return of(w) && w.notation == stem;
+                                      });
+        const bool kanji = std::any_of(record->words.begin(), record->words.end(),
+                                       [&](const mkdic::DicWord& w) {
+                                         return of(w) && HoldsKanji(w.notation);
+                                       });
+        const int pos = number(tag);
+        if (!kana || !kanji || pos < 1 || pos > 70) continue;
+        Rule r;
+        r.reading = reading;
+        r.notation = stem;
+        r.pos = static_cast<uint8_t>(pos);
+        r.stem = true;
+        r.condition.kind = particle ? RuleCondition::kAncillaryEnds : RuleCondition::kClauseIs;
+        r.condition.reading = mkdic::ReadingCodeOf(mkdic::Utf16ToUtf8(head));
+        if (r.condition.reading.empty()) continue;
+        const bool again = std::any_of(rules.begin(), rules.end(), [&](const Rule& o) {
+          return o.reading == r.reading && o.notation == r.notation && o.pos == r.pos &&
+                 o.condition.kind == r.condition.kind &&
+                 o.condition.reading == r.condition.reading;
+        });
+        if (!again) rules.push_back(r);
+      }
+    }
+  }
   return rules;
 }
 

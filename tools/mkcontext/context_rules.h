@@ -12,6 +12,7 @@
 #define QUIB_TOOLS_MKCONTEXT_CONTEXT_RULES_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ namespace mkcontext {
 
 // What a rule asks of the clause before the one it changes.
 struct RuleCondition {
-  enum Kind { kAncillaryEnds, kSpecial };
+  enum Kind { kAncillaryEnds, kSpecial, kClauseIs };
   Kind kind = kAncillaryEnds;
-  std::string reading;  // kAncillaryEnds: reading code the ancillary reading ends with
+  // kAncillaryEnds: reading code the ancillary reading ends with;
+  // kClauseIs: the clause's whole reading (a word with no ancillary part).
+  std::string reading;
   uint8_t group = 0, item = 0;  // kSpecial: the numbered test
 };
 
@@ -39,6 +42,9 @@ struct Rule {
   // Why the generator made it (not stored): log10 P(word | particle) and
   // the margin over the dictionary's first word.
   double log10Prob = 0, margin = 0;
+  // The reading is the stem of the clause's word, a predicate's stem of the
+  // substitute's class, and only the stem is exchanged (prefix is ignored).
+  bool stem = false;
 };
 
 // The rule block: premises sorted by reading (unsigned bytes), rule i using
@@ -46,7 +52,8 @@ struct Rule {
 std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules);
 
 // The text form, one rule a line (tab-separated):
-//   reading(kana)  notation  pos  exact|prefix  ends:<kana>|special:<group>:<item>
+//   reading(kana)  notation  pos  exact|prefix|stem
+//   ends:<kana>|is:<kana>|special:<group>:<item>
 // and, written by the generator, a sixth field "# <log10 P> <margin>". '#'
 // starts a comment line.
 bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::string* error);
@@ -64,10 +71,33 @@ struct RuleOptions {
 struct RuleReport {
   size_t readings = 0;  // readings with homophones looked at
   size_t rules = 0;
+  size_t kanaUseRules = 0;  // of them, from the lexicon's kana compounds (KanaUseRules)
 };
 
 std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
                                 const RuleOptions& options, RuleReport* report);
+
+// Rules from the lexicon's kana compounds. The lexicon writes a verb in
+// kana inside a compound where the verb serves a bound use: the quotation
+// (という: the quoting particle と and いう) and the adnominals of a
+// demonstrative adverb (そういう, こういう). Where the dictionary has that
+// verb under one stem both in kana and in kanji, a rule shows the kana stem
+// after a clause whose ancillary reading ends with the quoting particle
+// (赤と|いった), or after a clause that is the adverb alone (そう|いうのは);
+// elsewhere the verb keeps its usage order (彼に|言う).
+//
+// Of `lexicon` only these entries count: compounds in hiragana of the
+// classes 助詞,格助詞,連語 and 連体詞, the quoting particles (助詞,格助詞,引用),
+// adverbs in hiragana and verbs' plain forms in hiragana; `number` gives a
+// mapping row's user part-of-speech number (0: none).
+struct LexiconEntry {
+  std::u16string surface;
+  std::string tag;  // "POS,sub1,sub2,sub3,ctype"
+  std::string form; // the conjugated form (基本形, ...) or *
+};
+std::vector<Rule> KanaUseRules(const mkdic::DicModel& model,
+                               const std::vector<LexiconEntry>& lexicon,
+                               const std::function<int(const std::string&)>& number);
 
 }  // namespace mkcontext
 

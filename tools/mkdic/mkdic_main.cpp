@@ -31,7 +31,9 @@
 #include "tools/mkdic/engine_folder.h"
 #include "tools/mkdic/front_end.h"
 #include "tools/mkdic/lexicon_supplement.h"
+#include "tools/mkdic/ipadic_reader.h"
 #include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/pos_map.h"
 #include "tools/mkdic/skk_homophones.h"
 #include "tools/mkdic/small_dic.h"
 #include "tools/mkdic/text_file.h"
@@ -513,6 +515,27 @@ int main(int argc, char** argv) {
       return 1;
     }
     rules = mkcontext::GenerateRules(model, kkc, ruleOptions, &ruleReport);
+    // And the kana of a verb's bound uses, from the lexicon's compounds.
+    std::vector<mkcontext::LexiconEntry> lexicon;
+    mkdic::PosMap map;
+    if (!map.Load(options.mapPath, &error) ||
+        !mkdic::ReadIpadicDir(
+            options.ipadicDir,
+            [&](const mkdic::IpadicEntry& e) {
+              lexicon.push_back({e.surface, e.tag, e.form});
+            },
+            &error)) {
+      std::fprintf(stderr, "mkdic: %s\n", error.c_str());
+      return 1;
+    }
+    const std::vector<mkcontext::Rule> kana =
+        mkcontext::KanaUseRules(model, lexicon, [&](const std::string& tag) {
+          const mkdic::PosMapRow* row = map.Find(tag);
+          return row != nullptr && row->map && !row->regNumbers.empty() ? row->regNumbers[0] : 0;
+        });
+    rules.insert(rules.end(), kana.begin(), kana.end());
+    ruleReport.kanaUseRules = kana.size();
+    ruleReport.rules = rules.size();
   }
   if (!rulesOut.empty()) {
     std::FILE* out = std::fopen(rulesOut.c_str(), "w");
@@ -547,10 +570,11 @@ int main(int argc, char** argv) {
                 "readings grouped", groups.readings, "words in a group", groups.words,
                 "words with usage examples", groups.examples);
     std::printf("comment records\n  %-40s %9zu\n", "words given a record", commented);
-    std::printf("replacement rules\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9.2f\n  %-40s %9.2f\n",
+    std::printf("replacement rules\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9.2f\n"
+                "  %-40s %9.2f\n",
                 "readings with homophones looked at", ruleReport.readings, "rules",
-                ruleReport.rules, "margin (log10)", ruleOptions.margin, "floor (log10)",
-                ruleOptions.floor);
+                ruleReport.rules, "of them a verb's kana in a bound use", ruleReport.kanaUseRules,
+                "margin (log10)", ruleOptions.margin, "floor (log10)", ruleOptions.floor);
     if (contextData && !lexiconOnly) {
       std::fputs(mkcontext::FormatContextReport(contextReport).c_str(), stdout);
     }
