@@ -396,6 +396,39 @@ TEST_F(RepApplyTest, AfterANounTheClauseBecomesTheSubstitute) {
   EXPECT_TRUE(W().BunRep.Ids.empty());
 }
 
+// A rule on a predicate's stem (target 2): the verb's kana after a clause
+// ending with the quoting と, or after the adverb そう alone, the ending
+// kept; not after another particle, nor for a verb of another row.
+TEST_F(RepApplyTest, AStemRuleShowsTheVerbsKanaAfterTheQuotingParticle) {
+  Word(u"ｲ", u"言", UserPos(31));
+  Word(u"ｲ", u"い", UserPos(31));
+  Word(u"ｲ", u"行", UserPos(23));
+  RuleBlock b;
+  b.blocks[0] = {reptest::Premise(u"ｲ", 2, 1, 0)};
+  b.blocks[1] = {reptest::Substitute(u"ｲ", u"い", 31)};
+  b.blocks[2] = {reptest::YomiCond(1, 2, 3, 3, 3, u"ﾄ"), reptest::YomiCond(1, 2, 1, 1, 0, u"ｿｳ")};
+  b.blocks[3] = {reptest::Set(1, {0}), reptest::Set(1, {1})};
+  b.blocks[4] = {reptest::Rule(0x1001, 0, 0, {0, 1})};
+  auto r = Reader(b);
+  const Clause said{u"ｲｯﾀ", u"言った", 1, 1, UserPos(31)};
+  struct Case {
+    Clause before, current;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {{u"ｱｶﾄ", u"赤と", 2, 1}, said, u"赤といった"},
+      {{u"ｿｳ", u"そう", -1, -1, {{14, 0x80}}}, said, u"そういった"},
+      {{u"ｶﾚﾆ", u"彼に", 2, 1}, said, u"彼に言った"},
+      {{u"ｿｳﾄ", u"層と", 2, 1}, {u"ｲｯﾀ", u"行った", 1, 1, UserPos(23)}, u"層と行った"},
+  };
+  for (const Case& c : cases) {
+    Scene(c.before, c.current);
+    const bool changed = c.expected != c.before.notation + c.current.notation;
+    EXPECT_EQ(changed ? 0x210 : 0, r->RepDataReplaceMain()) << "case " << (&c - cases);
+    EXPECT_EQ(c.expected, Notation());
+  }
+}
+
 TEST_F(RepApplyTest, TheContextPassRunsTheRulesUnlessTheirKindIsOff) {
   Reader(reptest::Example());
   Scene(kNounBefore);
