@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <marisa.h>
@@ -1055,6 +1056,56 @@ TEST(LeadingParticleSwallowers, LowerANounOnlyWhereAParticleAndACommonNounReadIt
       {u"ばいか", u"倍化", false}, {u"をみ", u"緒美", false}, {u"いか", u"以下", false},
   };
   ExpectLowered(model, cases);
+}
+
+// An adverb in hiragana that reads a pronoun and a particle goes behind
+// them where the model writes the pronoun in kanji before the particle a
+// third of a decade likelier than in kana (何 + か); where the kana unit
+// is the likelier (なん + と), or the shorter word is no pronoun (皿 of
+// さらに), the adverb stays.
+TEST(KanaPronounAdverbs, LoweredOnlyBehindAPronounTheModelWritesInKanji) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"なに/何", "なに/なに", "なん/何", "なん/なん",
+                                            "さら/皿", "か/か", "と/と", "に/に", "</s>"});
+  files.Unigram("なに/何", -3.0, 0);
+  files.Unigram("なに/なに", -4.0, 0);
+  files.Unigram("なん/何", -4.0, 0);
+  files.Unigram("なん/なん", -3.0, 0);
+  files.Unigram("さら/皿", -3.0, 0);
+  files.Unigram("か/か", -1.5, 0);
+  files.Unigram("と/と", -1.5, 0);
+  files.Unigram("に/に", -1.5, 0);
+  files.Bigram("なに/何", "か/か", -1.0);
+  files.Bigram("なに/なに", "か/か", -1.0);
+  files.Bigram("なん/何", "と/と", -1.0);
+  files.Bigram("なん/なん", "と/と", -1.0);
+  files.Bigram("さら/皿", "に/に", -1.0);
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  DicModel model;
+  model.tags = {"名詞,代名詞,一般,*,*", "名詞,一般,*,*,*", "副詞,一般,*,*,*"};
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  add(u"なに", {ModelWord(u"何", pos_code::kNoun, 0, 1e-3)});
+  add(u"なにか", {ModelWord(u"なにか", pos_code::kAdverb, 2, 1e-6)});
+  add(u"なん", {ModelWord(u"何", pos_code::kNoun, 0, 1e-4)});
+  add(u"なんと", {ModelWord(u"なんと", pos_code::kAdverb, 2, 1e-6)});
+  add(u"さら", {ModelWord(u"皿", pos_code::kNoun, 1, 1e-3)});
+  add(u"さらに", {ModelWord(u"さらに", pos_code::kAdverb, 2, 1e-6)});
+  SortByReading(&model);
+
+  EXPECT_EQ(1u, LowerKanaPronounAdverbs(kkc, kPronounAdverbDecades, &model));
+  for (const auto& [reading, notation, lowered] :
+       {std::tuple{u"なにか", u"なにか", true}, std::tuple{u"なんと", u"なんと", false},
+        std::tuple{u"さらに", u"さらに", false}, std::tuple{u"なに", u"何", false}}) {
+    const DicWord* w = Word(model, reading, notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(notation);
+    EXPECT_EQ(lowered, w->pos.levelDown) << Utf16ToUtf8(notation);
+  }
 }
 
 // A verbal noun lowered under a common noun and particle stops taking する

@@ -89,6 +89,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("records whose order changed", r.usage.recordsReordered, r.records);
     s += Line("predicates mostly bound after a continuative", r.usage.boundPredicates);
     s += Line("nouns lowered behind a noun and particle", r.usage.loweredSwallowers);
+    s += Line("kana adverbs lowered behind a pronoun and particle", r.usage.loweredPronounAdverbs);
     s += Line("nouns lowered under a predicate's plain or negative form",
               r.usage.loweredPredicateSwallowers);
     s += Line("katakana nouns lowered under their kana", r.usage.loweredKatakanaTwins);

@@ -1488,6 +1488,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     usage.SetPairModel(nullptr);
     report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main) +
                                       LowerLeadingParticleSwallowers(kSwallowerRatio, &out->main);
+    if (model) report->usage.loweredPronounAdverbs = LowerKanaPronounAdverbs(bigrams, kPronounAdverbDecades, &out->main);
     if (model) {
       std::vector<std::string> particles;
       for (const std::string& code : OneKanaParticleCodes()) {

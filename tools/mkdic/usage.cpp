@@ -1150,6 +1150,51 @@ size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
   return lowered;
 }
 
+size_t LowerKanaPronounAdverbs(const KkcBigramModel& kkc, double decades, DicModel* model) {
+  std::vector<std::string> particles = OneKanaParticleCodes();
+  std::string ka;
+  KanaToReadingCode(u"か", &ka);
+  particles.push_back(ka);
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    const std::string& r = record.reading;
+    for (const std::string& particle : particles) {
+      if (r.size() <= particle.size() ||
+          r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
+        continue;
+      }
+      const std::string head = r.substr(0, r.size() - particle.size());
+      const DicRecord* shorter = model->Find(head);
+      std::u16string headKana, particleKana;
+      if (shorter == nullptr || !quibhost::ReadingCodeToKana(head, &headKana) ||
+          !quibhost::ReadingCodeToKana(particle, &particleKana)) {
+        continue;
+      }
+      const std::string p = Utf16ToUtf8(particleKana);
+      const int64_t particleUnit = kkc.UnitOfKey(p + "/" + p);
+      if (particleUnit < 0) continue;
+      auto spelt = [&](const std::u16string& notation) {
+        const int64_t unit = kkc.Unit(head, notation);
+        return unit < 0 ? -99.0 : kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, nullptr);
+      };
+      double kanji = -99;
+      for (const DicWord& w : shorter->words) {
+        const bool pronoun = !w.sources.empty() && w.sources[0] < model->tags.size() &&
+                             model->tags[w.sources[0]].rfind("名詞,代名詞,", 0) == 0;
+        if (pronoun && !w.pos.levelDown && !IsHiragana(w.notation))
+          kanji = std::max(kanji, spelt(w.notation));
+      }
+      if (kanji <= -99 || kanji - spelt(headKana) < decades) continue;
+      for (DicWord& w : record.words) {
+        if (w.pos.code != pos_code::kAdverb || w.pos.levelDown || !IsHiragana(w.notation)) continue;
+        w.pos.levelDown = true;
+        ++lowered;
+      }
+    }
+  }
+  return lowered;
+}
+
 size_t LowerKatakanaFormSwallowers(double ratio, DicModel* model) {
   // Every form a predicate is typed alone in, each reading's predicates
   // summed as the other form rules do.

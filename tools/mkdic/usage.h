@@ -172,6 +172,7 @@ struct UsageReport {
   size_t wordsFromCorpus = 0;
   size_t recordsReordered = 0;
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
+  size_t loweredPronounAdverbs = 0;  // see LowerKanaPronounAdverbs
   size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm,TeTaForm}Swallowers
   size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
   size_t loweredKatakanaForms = 0;  // see LowerKatakanaFormSwallowers
@@ -266,6 +267,20 @@ std::vector<std::string> RestsAfterLeadingParticle(const std::string& code);
 // noun's reading (は + いか: 配下 against は + 以下), the particle ending the
 // clause before it.
 size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model);
+
+// Lowers an adverb written in hiragana whose reading is a pronoun's and a
+// particle of one kana or か (なにか: 何 + か), where libkkc-data's model
+// writes that pronoun in kanji before the particle at least `decades`
+// decades more often than in kana (its unigram and its bigram with the
+// particle): the lexicon has such an adverb only in
+// kana, and as the longer word of its clause it took the pronoun's place
+// (なにか|あります against 何か|あります). Where the model writes the
+// pronoun in kana there (なん + と, なん + で) the adverb stays. Answers the
+// words lowered. A third of a decade: the model's unigram and bigram put 何
+// before か 2.8 times as often as なに (0.44), なん before と and で less
+// often than the kana unit.
+constexpr double kPronounAdverbDecades = 1.0 / 3;
+size_t LowerKanaPronounAdverbs(const KkcBigramModel& kkc, double decades, DicModel* model);
 
 // The same for a noun or proper noun whose reading is the plain form of a
 // verb or adjective (ミル against 見る, アル against ある, ナイ against 無い): the
