@@ -1366,7 +1366,8 @@ TEST_F(FrequencyData, AddsTheSupplementsWordsTheModelAttestsInTheirClasses) {
 // skkdic's plain entries in kanji (or kanji with katakana or a verb's
 // ending) become common nouns of the rarest cost, unless short, annotated,
 // or a particle before a word of the lexicon, spelling in kanji a suffix the
-// lexicon has in kana, or leaving out a kana that another spelling writes.
+// lexicon has in kana, leaving out a kana that another spelling writes, or
+// listed after an entry's first spelling that begins in kana.
 TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
   const char kSkk[] =
       ";; okuri-ari entries.\n"
@@ -1392,7 +1393,9 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       "わりあてかのう /割当て可能/\n"
       "ぞうりとり /ぞうり取り/\n"
       "おきばしょ /置き場所/置場所/\n"
-      "まきもどし /巻戻し/巻き戻し/\n";
+      "まきもどし /巻戻し/巻き戻し/\n"
+      "ごみばこ /ごみ箱/塵箱/\n"
+      "すりきず /擦り傷/すり傷/\n";
   std::string euc, error;
   ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kSkk, &euc, &error)) << error;
   quibtest::WriteText(dir_.File("SKK-JISYO.L"), euc);
@@ -1428,6 +1431,8 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       {u"おきばしょ", u"置場所", false, "leaves out the き of skkdic's 置き場所"},
       {u"まきもどし", u"巻き戻し", true, "writes a kana the lexicon's 巻 has not"},
       {u"まきもどし", u"巻戻し", false, "leaves out the き of skkdic's 巻き戻し"},
+      {u"ごみばこ", u"塵箱", false, "the entry's first spelling begins in kana"},
+      {u"すりきず", u"擦り傷", true, "the entry's first spelling, before one in kana"},
   };
   for (const Case& c : cases) {
     const DicWord* w = Word(built_.main, c.reading, c.notation);
@@ -1437,7 +1442,7 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
   }
   EXPECT_TRUE(Word(built_.main, u"せっていの", u"設定野")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"せっていち", u"設定値")->pos.levelDown);
-  EXPECT_EQ(8u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
+  EXPECT_EQ(9u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
 }
 
 TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {
