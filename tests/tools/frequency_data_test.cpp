@@ -1395,6 +1395,7 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       "おきばしょ /置き場所/置場所/\n"
       "まきもどし /巻戻し/巻き戻し/\n"
       "ごみばこ /ごみ箱/塵箱/\n"
+      "たこあしはいせん /タコ足配線/蛸足配線/\n"
       "すりきず /擦り傷/すり傷/\n";
   std::string euc, error;
   ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kSkk, &euc, &error)) << error;
@@ -1431,7 +1432,9 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       {u"おきばしょ", u"置場所", false, "leaves out the き of skkdic's 置き場所"},
       {u"まきもどし", u"巻き戻し", true, "writes a kana the lexicon's 巻 has not"},
       {u"まきもどし", u"巻戻し", false, "leaves out the き of skkdic's 巻き戻し"},
-      {u"ごみばこ", u"塵箱", false, "the entry's first spelling begins in kana"},
+      {u"ごみばこ", u"塵箱", false, "the entry's first spelling begins in hiragana"},
+      {u"たこあしはいせん", u"タコ足配線", true, "katakana and kanji, the entry's first"},
+      {u"たこあしはいせん", u"蛸足配線", false, "the entry's first spelling begins in katakana"},
       {u"すりきず", u"擦り傷", true, "the entry's first spelling, before one in kana"},
   };
   for (const Case& c : cases) {
@@ -1442,7 +1445,7 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
   }
   EXPECT_TRUE(Word(built_.main, u"せっていの", u"設定野")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"せっていち", u"設定値")->pos.levelDown);
-  EXPECT_EQ(9u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
+  EXPECT_EQ(10u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
 }
 
 TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {

@@ -1439,20 +1439,22 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       return false;
     }
     // An entry lists its words most used first. Where the first begins in
-    // hiragana (この辺 before 此邊, ごみ箱 before 塵箱), the entry's other
-    // spellings write in kanji what people leave in kana, and as one word
-    // such a spelling would take the clause from the kana and the word
-    // after it (この|辺 read 此邊).
+    // kana (この辺 before 此邊, ごみ箱 before 塵箱, ネジ穴 before 螺子穴), the
+    // entry's other spellings write in kanji what people write in kana, and
+    // as one word such a spelling would take the clause from the kana and
+    // the word after it (この|辺 read 此邊).
     std::string entry;
     bool kanaFirst = false;
     ForEachPlainSkkWord(skk, [&](const std::string& reading, const std::string& notation) {
+      if (reading == entry && kanaFirst) return;
       if (reading != entry) {
         std::u16string first;
         entry = reading;
-        kanaFirst = Utf8ToUtf16(notation, &first) && !first.empty() && first[0] >= u'ぁ' &&
-                    first[0] <= u'ゖ';
+        kanaFirst = Utf8ToUtf16(notation, &first) && !first.empty() &&
+                    ((first[0] >= u'ぁ' && first[0] <= u'ゖ') ||
+                     (first[0] >= u'ァ' && first[0] <= u'ヺ'));
       }
-      if (!kanaFirst) vocabulary.AddSkkWord(reading, notation, kSkkWordOrigin);
+      vocabulary.AddSkkWord(reading, notation, kSkkWordOrigin);
     });
     // skkdic lists loanwords under the foreign words they come from
     // (codec /コーデック/): a katakana word there reads as it is spelt.
