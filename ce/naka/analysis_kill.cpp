@@ -144,6 +144,11 @@ bool At(const unsigned char* p, int n, Codes codes) {
 }
 
 
+// The euphonic forms of the grammar's inflection entries: the unvoiced
+// one (書い, 行っ, 高かっ), which takes た and て, and the voiced one (泳い,
+// 読ん), which takes だ and で.
+bool EuphonicForm(BYTE form) { return form == 0x42 || form == 0x82; }
+
 }  // namespace
 
 short CAnalysis::KutouCheck(unsigned char code) { return IsPunctuation(code) ? 1 : 0; }
@@ -344,6 +349,14 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
     take();
   }
   const BYTE* h = row->abyHinsi;
+  // A euphonic form only ever stands before its ending (た, て, たり, ちゃ),
+  // so a row that ends in one with nothing after it ends no clause before
+  // another clause or punctuation: ついさっき is no 付い + さっき, nor しんもでる
+  // 死ん + モデル. At the reading's end, or at an end the user fixed, the
+  // form stays, as a reading typed so far ends with it.
+  if (row->byFuzoCnt == 0 && row->byGobiEnd > row->byStemEnd && EuphonicForm(h[19]) &&
+      e < m_nYomiLen && (m_pYomiAtr == nullptr || !(m_pYomiAtr[e] & 0x10)))
+    return kill();
   // 3. The next code inside the reading, typed like the last one.
   if (e < m_nYomiLen && m_pYomiAtr != nullptr && m_pYomiAtr[e - 1] == m_pYomiAtr[e]) {
     bool toEight = false;

@@ -330,6 +330,38 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   }
 }
 
+// A verb's euphonic form (書い, 空い, 死ん, 行っ) only stands before its
+// ending (た, て, たり): with nothing after it, it ends no clause before
+// more reading (かいもの is no 書い|もの; the small dictionary has 買 too),
+// while the forms with their endings stay whole, and so does a
+// continuative that ends a clause (書き|...).
+TEST_F(TypingPiecesSystemTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
+  const struct {
+    const char* line;
+    const char* has;     // a stretch of the answer, "|" between clauses
+    const char* hasNot;  // never a clause of the answer
+  } cases[] = {
+      {"かいもの", "", "書い"},
+      {"しんじゅくでかいもの", "", "書い"},
+      {"つきあいかた", "", "空い"},
+      {"てがみをかいた", "書いた", ""},
+      {"いぬがしんで", "死んで", ""},
+      {"かれがいった", "言った", ""},
+      {"がっこうへいって", "行って", ""},
+      {"たかかった", "高かった", ""},
+      {"かいたりよんだり", "書いたり|読んだり", ""},
+      {"かきかた", "書き|", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.has)) << c.line << " gave " << text;
+    if (*c.hasNot != '\0') {
+      EXPECT_EQ(std::string::npos, ("|" + text + "|").find(std::string("|") + c.hasNot + "|"))
+          << c.line << " gave " << text;
+    }
+  }
+}
+
 // A reading typed piece by piece starts with a particle: a word that reads
 // across it gives way where it is clearly rarer than the particle and a
 // common word after it (がばあい has ガバ in the small dictionary, はみつかる

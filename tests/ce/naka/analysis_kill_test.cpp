@@ -1,7 +1,7 @@
 // Candidate pruning on rows made by the test: ancillary tails that swallow
 // the next word, codes that cannot start a word, commas, fixed-length
-// clauses, the restart position, numerals with their counters and a style
-// rule.
+// clauses, the restart position, numerals with their counters, euphonic
+// forms with nothing after them and a style rule.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -159,6 +159,56 @@ TEST_F(AnalysisKillTest, AClauseOfFixedLengthKeepsOnlyRowsOfTheWholeReading) {
   KHTBL whole = Noun(2, {3});
   analysis_.KillKoho(&whole);
   EXPECT_EQ(3, whole.realln);
+}
+
+TEST_F(AnalysisKillTest, AEuphonicFormEndsNoClauseBeforeMoreReading) {
+  // A verb or adjective of `stem` codes, its inflection ending to `gobi` in
+  // `form`, and ancillary words ending at `ends`. The euphonic forms
+  // (0x42 書い 高かっ, 0x82 読ん) only stand before their endings.
+  constexpr BYTE kGodan = 0x80, kAdjective = 0x02;
+  constexpr BYTE kEuph = 0x42, kEuphVoiced = 0x82, kRenyou = 0x40, kShushi = 0x30;
+  constexpr unsigned char kFixedEnd = 0x10;
+  const struct {
+    const char* name;
+    std::u16string reading;
+    BYTE cls;
+    int stem, gobi;
+    std::vector<int> ends;
+    BYTE form;
+    int fixedAt;  // a position the user fixed as a clause end, or -1
+    int len;      // after pruning; 0 cleared
+  } cases[] = {
+      {"書い before another clause", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, -1, 0},
+      {"読ん before another clause", u"ﾖﾝﾓﾃﾞﾙ", kGodan, 1, 2, {}, kEuphVoiced, -1, 0},
+      {"高かっ before another clause", u"ﾀｶｶｯｻｯｷ", kAdjective, 2, 4, {}, kEuph, -1, 0},
+      {"書い before a comma", u"ｶｲ､", kGodan, 1, 2, {}, kEuph, -1, 0},
+      {"書い at the reading's end stays", u"ｶｲ", kGodan, 1, 2, {}, kEuph, -1, 2},
+      {"書い where the user ended the clause stays", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, 2, 2},
+      {"書いた", u"ｶｲﾀｻｯｷ", kGodan, 1, 2, {3}, kEuph, -1, 3},
+      {"読んで", u"ﾖﾝﾃﾞﾓﾃﾞﾙ", kGodan, 1, 2, {4}, kEuphVoiced, -1, 4},
+      {"the continuative 書き", u"ｶｷｻｯｷ", kGodan, 1, 2, {}, kRenyou, -1, 2},
+      {"the conclusive 書く", u"ｶｸｻｯｷ", kGodan, 1, 2, {}, kShushi, -1, 2},
+  };
+  for (const auto& c : cases) {
+    Reading(c.reading);
+    if (c.fixedAt >= 0) attr_[c.fixedAt] = kFixedEnd;
+    KHTBL row{};
+    row.byState = KHSTATE_COMPLETE;
+    row.byKind = 0x20;
+    row.byStemEnd = static_cast<BYTE>(c.stem);
+    row.byGobiEnd = static_cast<BYTE>(c.gobi);
+    row.abyHinsi[15] = c.cls;
+    row.abyHinsi[19] = c.form;
+    row.byFuzoCnt = static_cast<BYTE>(c.ends.size());
+    for (size_t k = 0; k < c.ends.size(); ++k) {
+      row.abyFuzoEnd[c.ends.size() - 1 - k] = static_cast<BYTE>(c.ends[k]);
+      row.abyFuzoClass[c.ends.size() - 1 - k] = 0x01;
+    }
+    row.realln = static_cast<BYTE>(c.ends.empty() ? c.gobi : c.ends.back());
+    analysis_.KillKoho(&row);
+    EXPECT_EQ(c.len, row.realln) << c.name;
+    EXPECT_EQ(c.len == 0, row.byState == KHSTATE_FREE) << c.name;
+  }
 }
 
 TEST_F(AnalysisKillTest, ARowCrossingTheRestartPositionStopsBeforeAWordThatCannotJoin) {
