@@ -350,12 +350,17 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
   }
   const BYTE* h = row->abyHinsi;
   // A euphonic form only ever stands before its ending (た, て, たり, ちゃ),
-  // so a row that ends in one with nothing after it ends no clause before
-  // another clause or punctuation: ついさっき is no 付い + さっき, nor しんもでる
-  // 死ん + モデル. At the reading's end, or at an end the user fixed, the
-  // form stays, as a reading typed so far ends with it.
+  // so a row that ends in one with nothing after it ends no clause: つい
+  // is no 付い, ついさっき no 付い + さっき, しんもでる no 死ん + モデル. Where
+  // the user asks for it, the form stays: at an end the user fixed, in a
+  // clause the user sized, and in the candidate list of a clause that ends
+  // the reading, as one may commit it and type its ending as the next
+  // piece (書い, then た).
+  const int sepKind = m_pEngine != nullptr ? m_pEngine->m_nSepKind : 0;
+  const bool readingEnd = e >= m_nYomiLen;
   if (row->byFuzoCnt == 0 && row->byGobiEnd > row->byStemEnd && EuphonicForm(h[19]) &&
-      e < m_nYomiLen && (m_pYomiAtr == nullptr || !(m_pYomiAtr[e] & 0x10)))
+      sepKind != 3 && !(sepKind == 2 && readingEnd) &&
+      (readingEnd || m_pYomiAtr == nullptr || !(m_pYomiAtr[e] & 0x10)))
     return kill();
   // 3. The next code inside the reading, typed like the last one.
   if (e < m_nYomiLen && m_pYomiAtr != nullptr && m_pYomiAtr[e - 1] == m_pYomiAtr[e]) {

@@ -331,10 +331,11 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
 }
 
 // A verb's euphonic form (書い, 空い, 死ん, 行っ) only stands before its
-// ending (た, て, たり): with nothing after it, it ends no clause before
-// more reading (かいもの is no 書い|もの; the small dictionary has 買 too),
-// while the forms with their endings stay whole, and so does a
-// continuative that ends a clause (書き|...).
+// ending (た, て, たり): with nothing after it, it ends no clause, before
+// more reading or at the reading's end (かいもの is no 書い|もの, かい no 書い;
+// the small dictionary has 買 too), though the list of a clause that ends
+// the reading still offers it; the forms with their endings stay whole,
+// and so does a continuative that ends a clause (書き|...).
 TEST_F(TypingPiecesSystemTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
   const struct {
     const char* line;
@@ -344,6 +345,8 @@ TEST_F(TypingPiecesSystemTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
       {"かいもの", "", "書い"},
       {"しんじゅくでかいもの", "", "書い"},
       {"つきあいかた", "", "空い"},
+      {"かい", "", "書い"},
+      {"しんじゅくでかい", "", "書い"},
       {"てがみをかいた", "書いた", ""},
       {"いぬがしんで", "死んで", ""},
       {"かれがいった", "言った", ""},
@@ -360,6 +363,15 @@ TEST_F(TypingPiecesSystemTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
           << c.line << " gave " << text;
     }
   }
+  quibhost::Conversion conversion;
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(session_->ConvertLine("かい", 10, &conversion, &error, &notes)) << error;
+  ASSERT_EQ(1u, conversion.clauses.size());
+  std::vector<std::string> offered;
+  for (const auto& candidate : conversion.clauses[0].candidates)
+    offered.push_back(quibhost::Utf16ToUtf8(candidate));
+  EXPECT_NE(offered.end(), std::find(offered.begin(), offered.end(), "書い"));
 }
 
 // A reading typed piece by piece starts with a particle: a word that reads

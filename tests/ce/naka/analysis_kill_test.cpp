@@ -161,7 +161,7 @@ TEST_F(AnalysisKillTest, AClauseOfFixedLengthKeepsOnlyRowsOfTheWholeReading) {
   EXPECT_EQ(3, whole.realln);
 }
 
-TEST_F(AnalysisKillTest, AEuphonicFormEndsNoClauseBeforeMoreReading) {
+TEST_F(AnalysisKillTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
   // A verb or adjective of `stem` codes, its inflection ending to `gobi` in
   // `form`, and ancillary words ending at `ends`. The euphonic forms
   // (0x42 書い 高かっ, 0x82 読ん) only stand before their endings.
@@ -175,22 +175,27 @@ TEST_F(AnalysisKillTest, AEuphonicFormEndsNoClauseBeforeMoreReading) {
     int stem, gobi;
     std::vector<int> ends;
     BYTE form;
-    int fixedAt;  // a position the user fixed as a clause end, or -1
-    int len;      // after pruning; 0 cleared
+    int fixedAt;    // a position the user fixed as a clause end, or -1
+    short sepKind;  // 1 the segmentation, 2 a candidate list, 3 a clause the user sized
+    int len;        // after pruning; 0 cleared
   } cases[] = {
-      {"書い before another clause", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, -1, 0},
-      {"読ん before another clause", u"ﾖﾝﾓﾃﾞﾙ", kGodan, 1, 2, {}, kEuphVoiced, -1, 0},
-      {"高かっ before another clause", u"ﾀｶｶｯｻｯｷ", kAdjective, 2, 4, {}, kEuph, -1, 0},
-      {"書い before a comma", u"ｶｲ､", kGodan, 1, 2, {}, kEuph, -1, 0},
-      {"書い at the reading's end stays", u"ｶｲ", kGodan, 1, 2, {}, kEuph, -1, 2},
-      {"書い where the user ended the clause stays", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, 2, 2},
-      {"書いた", u"ｶｲﾀｻｯｷ", kGodan, 1, 2, {3}, kEuph, -1, 3},
-      {"読んで", u"ﾖﾝﾃﾞﾓﾃﾞﾙ", kGodan, 1, 2, {4}, kEuphVoiced, -1, 4},
-      {"the continuative 書き", u"ｶｷｻｯｷ", kGodan, 1, 2, {}, kRenyou, -1, 2},
-      {"the conclusive 書く", u"ｶｸｻｯｷ", kGodan, 1, 2, {}, kShushi, -1, 2},
+      {"書い before another clause", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, -1, 1, 0},
+      {"読ん before another clause", u"ﾖﾝﾓﾃﾞﾙ", kGodan, 1, 2, {}, kEuphVoiced, -1, 1, 0},
+      {"高かっ before another clause", u"ﾀｶｶｯｻｯｷ", kAdjective, 2, 4, {}, kEuph, -1, 1, 0},
+      {"書い before a comma", u"ｶｲ､", kGodan, 1, 2, {}, kEuph, -1, 1, 0},
+      {"書い at the reading's end", u"ｶｲ", kGodan, 1, 2, {}, kEuph, -1, 1, 0},
+      {"書い where the user ended the clause stays", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, 2, 1, 2},
+      {"書い in a clause the user sized stays", u"ｶｲ", kGodan, 1, 2, {}, kEuph, -1, 3, 2},
+      {"書い in a list at the reading's end stays", u"ｶｲ", kGodan, 1, 2, {}, kEuph, -1, 2, 2},
+      {"but not in the list before more reading", u"ｶｲｻｯｷ", kGodan, 1, 2, {}, kEuph, -1, 2, 0},
+      {"書いた", u"ｶｲﾀｻｯｷ", kGodan, 1, 2, {3}, kEuph, -1, 1, 3},
+      {"読んで", u"ﾖﾝﾃﾞﾓﾃﾞﾙ", kGodan, 1, 2, {4}, kEuphVoiced, -1, 1, 4},
+      {"the continuative 書き", u"ｶｷｻｯｷ", kGodan, 1, 2, {}, kRenyou, -1, 1, 2},
+      {"the conclusive 書く", u"ｶｸｻｯｷ", kGodan, 1, 2, {}, kShushi, -1, 1, 2},
   };
   for (const auto& c : cases) {
     Reading(c.reading);
+    engine_.m_nSepKind = c.sepKind;
     if (c.fixedAt >= 0) attr_[c.fixedAt] = kFixedEnd;
     KHTBL row{};
     row.byState = KHSTATE_COMPLETE;
