@@ -357,6 +357,8 @@ class CAnalysis {
   int DicGetKugiri();
   int DicGetHyoki();
   int LikeliestWithSuru(BYTE* filter);
+  void BeginDicWalk(BYTE* filter, BYTE* info, tagDICGET* dic, tagIMIGET* imi);
+  bool NextDicWord(tagDICGET* dic, tagIMIGET* imi);
   int DicGetHyokiNochk();
   int DicGetHyokiMatch(const tagDICGET* get);
   // 1 when the engine's settings refuse the lookup's notation as a

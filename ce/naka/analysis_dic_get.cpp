@@ -202,16 +202,9 @@ int CAnalysis::DicGetHyoki() {
     if (take < 0) return -1;
     int fitting = 0;
     BYTE info[kWordInfoLen] = {};
-    tagDICGET dic{};
-    dic.pYomi = m_szLookYomi;
-    dic.pHinsi = filter;
-    dic.pwzHyoki = m_wzHyoki;
-    dic.pWordInfo = info;
-    tagIMIGET imi{};
-    imi.pImi = m_abyImi;
-    imi.dwImiSize = kImiMax;
-    imi.pImi2 = m_WordData.pData;
-    imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
+    tagDICGET dic;
+    tagIMIGET imi;
+    BeginDicWalk(filter, info, &dic, &imi);
     if (!GetFirst(&dic, &imi)) return -1;
     bool dicFound = false;
     while (dic.nResult == DICGET_FOUND) {
@@ -226,9 +219,7 @@ int CAnalysis::DicGetHyoki() {
         dicFound = true;
         break;
       }
-      imi.dwImiSize = kImiMax;
-      imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
-      if (!GetNext(&dic, &imi)) return -1;
+      if (!NextDicWord(&dic, &imi)) return -1;
     }
 
     if (storeFound && (!dicFound || dic.dwTimeInfo < store.dwTimeInfo)) {
@@ -260,16 +251,9 @@ int CAnalysis::DicGetHyoki() {
 // a lookup fails.
 int CAnalysis::LikeliestWithSuru(BYTE* filter) {
   BYTE info[kWordInfoLen] = {};
-  tagDICGET dic{};
-  dic.pYomi = m_szLookYomi;
-  dic.pHinsi = filter;
-  dic.pwzHyoki = m_wzHyoki;
-  dic.pWordInfo = info;
-  tagIMIGET imi{};
-  imi.pImi = m_abyImi;
-  imi.dwImiSize = kImiMax;
-  imi.pImi2 = m_WordData.pData;
-  imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
+  tagDICGET dic;
+  tagIMIGET imi;
+  BeginDicWalk(filter, info, &dic, &imi);
   if (!GetFirst(&dic, &imi)) return -1;
   int fitting = 0, best = 0;
   BYTE bestCost = 0;
@@ -289,11 +273,31 @@ int CAnalysis::LikeliestWithSuru(BYTE* filter) {
       }
       ++fitting;
     }
-    imi.dwImiSize = kImiMax;
-    imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
-    if (!GetNext(&dic, &imi)) return -1;
+    if (!NextDicWord(&dic, &imi)) return -1;
   }
   return best;
+}
+
+// A walk of the dictionaries' words of the looked-up span, read into the
+// analyser's notation, meaning and word-data buffers.
+void CAnalysis::BeginDicWalk(BYTE* filter, BYTE* info, tagDICGET* dic, tagIMIGET* imi) {
+  *dic = tagDICGET{};
+  dic->pYomi = m_szLookYomi;
+  dic->pHinsi = filter;
+  dic->pwzHyoki = m_wzHyoki;
+  dic->pWordInfo = info;
+  *imi = tagIMIGET{};
+  imi->pImi = m_abyImi;
+  imi->dwImiSize = kImiMax;
+  imi->pImi2 = m_WordData.pData;
+  imi->dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
+}
+
+// The walk's next word, the buffers' room given back first.
+bool CAnalysis::NextDicWord(tagDICGET* dic, tagIMIGET* imi) {
+  imi->dwImiSize = kImiMax;
+  imi->dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);
+  return GetNext(dic, imi) != 0;
 }
 
 // Modes 7 and 8: the next word of the span whose notation fits the mode,
@@ -302,14 +306,9 @@ int CAnalysis::DicGetHyokiNochk() {
   BYTE filter[kKkrHinLen];
   std::memset(filter, 0xFF, sizeof filter);
   BYTE info[kWordInfoLen] = {};
-  tagDICGET get{};
-  get.pYomi = m_szLookYomi;
-  get.pHinsi = filter;
-  get.pwzHyoki = m_wzHyoki;
-  get.pWordInfo = info;
-  tagIMIGET imi{};
-  imi.pImi = m_abyImi;
-  imi.pImi2 = m_WordData.pData;
+  tagDICGET get;
+  tagIMIGET imi;
+  BeginDicWalk(filter, info, &get, &imi);
   auto request = [&](int (CAnalysis::*call)(tagDICGET*, tagIMIGET*)) {
     imi.dwImiSize = kImiMax;
     imi.dwImi2Size = static_cast<DWORD>(m_WordData.BufSize);

@@ -966,6 +966,48 @@ bool IsSuruFormUnit(const KkcUnit& unit) {
   return unit.reading == unit.notation && kForms.count(unit.reading) != 0;
 }
 
+namespace {
+
+// A reading of the dictionary that is a shorter reading of it and one of
+// the particles after it, with what the model knows of the particle.
+struct ParticleEnd {
+  std::string head;  // the shorter reading, in reading code
+  const DicRecord* shorter;
+  std::u16string headKana;
+  std::string particle;  // in kana, UTF-8
+  int64_t particleUnit;
+};
+
+// Calls `fn` for each record whose reading ends in one of `particles`
+// after a reading the dictionary holds and the model writes the particle.
+template <typename Fn>
+void ForEachParticleEnd(const KkcBigramModel& kkc, const std::vector<std::string>& particles,
+                        DicModel* model, Fn fn) {
+  for (DicRecord& record : model->records) {
+    const std::string& r = record.reading;
+    for (const std::string& particle : particles) {
+      if (r.size() <= particle.size() ||
+          r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
+        continue;
+      }
+      ParticleEnd end;
+      end.head = r.substr(0, r.size() - particle.size());
+      end.shorter = model->Find(end.head);
+      std::u16string particleKana;
+      if (end.shorter == nullptr || !quibhost::ReadingCodeToKana(end.head, &end.headKana) ||
+          !quibhost::ReadingCodeToKana(particle, &particleKana)) {
+        continue;
+      }
+      end.particle = Utf16ToUtf8(particleKana);
+      end.particleUnit = kkc.UnitOfKey(end.particle + "/" + end.particle);
+      if (end.particleUnit < 0) continue;
+      fn(record, end);
+    }
+  }
+}
+
+}  // namespace
+
 size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterParticle& suru,
                                     double decades, DicModel* model) {
   // The units of する's forms, for the verbal noun's own pair with する.
@@ -975,56 +1017,46 @@ size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterPa
     if (unit >= 0) stems.push_back(unit);
   }
   size_t changed = 0;
-  for (DicRecord& record : model->records) {
+  const std::vector<std::string> particles = OneKanaParticleCodes();
+  ForEachParticleEnd(kkc, particles, model, [&](DicRecord& record, const ParticleEnd& end) {
     const std::string& r = record.reading;
-    for (const std::string& particle : OneKanaParticleCodes()) {
-      if (r.size() <= particle.size() ||
-          r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
-        continue;
-      }
-      const std::string head = r.substr(0, r.size() - particle.size());
-      const DicRecord* shorter = model->Find(head);
-      std::u16string headKana, particleKana;
-      if (shorter == nullptr || !quibhost::ReadingCodeToKana(head, &headKana) ||
-          !quibhost::ReadingCodeToKana(particle, &particleKana)) {
-        continue;
-      }
-      const std::string p = Utf16ToUtf8(particleKana);
-      const int64_t particleUnit = kkc.UnitOfKey(p + "/" + p);
-      if (particleUnit < 0) continue;
-      // The likeliest noun of the shorter reading that the model writes
-      // with the particle and then する: a trigram of its own, not the
-      // particle's pair with する that any noun would share (と + する).
-      double spelt = -99;
-      for (const DicWord& n : shorter->words) {
-        if (!TakesParticles(n) || n.pos.levelDown) continue;
-        const std::string notation = Utf16ToUtf8(n.notation);
-        auto it = suru.find(Utf16ToUtf8(headKana) + "/" + notation + "\t" + p);
-        const int64_t unit = kkc.Unit(head, n.notation);
-        if (it == suru.end() || unit < 0) continue;
-        bool seen = false;
-        spelt = std::max(spelt, kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, &seen) +
-                                    it->second);
-      }
-      if (spelt <= -99) continue;
-      for (DicWord& w : record.words) {
-        if (!w.pos.levelDown) continue;
-        if (w.pos.code != pos_code::kSahenNoun && w.pos.code != pos_code::kSahenKeidoNoun) continue;
-        // The verbal noun with the likeliest form of する after it; one the
-        // model does not know at all is rarer than anything it does.
-        const int64_t unit = kkc.Unit(r, w.notation);
-        double own = -99;
-        for (const int64_t stem : stems) {
-          if (unit < 0) break;
-          bool seen = false;
-          own = std::max(own, kkc.Unigram(unit) + kkc.Bigram(unit, stem, &seen));
-        }
-        if (spelt < own + decades) continue;
-        w.pos.code = w.pos.code == pos_code::kSahenNoun ? pos_code::kNoun : pos_code::kKeidoNoun;
-        ++changed;
-      }
+    const std::string& head = end.head;
+    const DicRecord* shorter = end.shorter;
+    const std::u16string& headKana = end.headKana;
+    const std::string& p = end.particle;
+    const int64_t particleUnit = end.particleUnit;
+    // The likeliest noun of the shorter reading that the model writes
+    // with the particle and then する: a trigram of its own, not the
+    // particle's pair with する that any noun would share (と + する).
+    double spelt = -99;
+    for (const DicWord& n : shorter->words) {
+      if (!TakesParticles(n) || n.pos.levelDown) continue;
+      const std::string notation = Utf16ToUtf8(n.notation);
+      auto it = suru.find(Utf16ToUtf8(headKana) + "/" + notation + "\t" + p);
+      const int64_t unit = kkc.Unit(head, n.notation);
+      if (it == suru.end() || unit < 0) continue;
+      bool seen = false;
+      spelt = std::max(spelt, kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, &seen) +
+                                  it->second);
     }
-  }
+    if (spelt <= -99) return;
+    for (DicWord& w : record.words) {
+      if (!w.pos.levelDown) continue;
+      if (w.pos.code != pos_code::kSahenNoun && w.pos.code != pos_code::kSahenKeidoNoun) continue;
+      // The verbal noun with the likeliest form of する after it; one the
+      // model does not know at all is rarer than anything it does.
+      const int64_t unit = kkc.Unit(r, w.notation);
+      double own = -99;
+      for (const int64_t stem : stems) {
+        if (unit < 0) break;
+        bool seen = false;
+        own = std::max(own, kkc.Unigram(unit) + kkc.Bigram(unit, stem, &seen));
+      }
+      if (spelt < own + decades) continue;
+      w.pos.code = w.pos.code == pos_code::kSahenNoun ? pos_code::kNoun : pos_code::kKeidoNoun;
+      ++changed;
+    }
+  });
   return changed;
 }
 
@@ -1156,42 +1188,29 @@ size_t LowerKanaPronounAdverbs(const KkcBigramModel& kkc, double decades, DicMod
   KanaToReadingCode(u"か", &ka);
   particles.push_back(ka);
   size_t lowered = 0;
-  for (DicRecord& record : model->records) {
-    const std::string& r = record.reading;
-    for (const std::string& particle : particles) {
-      if (r.size() <= particle.size() ||
-          r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
-        continue;
-      }
-      const std::string head = r.substr(0, r.size() - particle.size());
-      const DicRecord* shorter = model->Find(head);
-      std::u16string headKana, particleKana;
-      if (shorter == nullptr || !quibhost::ReadingCodeToKana(head, &headKana) ||
-          !quibhost::ReadingCodeToKana(particle, &particleKana)) {
-        continue;
-      }
-      const std::string p = Utf16ToUtf8(particleKana);
-      const int64_t particleUnit = kkc.UnitOfKey(p + "/" + p);
-      if (particleUnit < 0) continue;
-      auto spelt = [&](const std::u16string& notation) {
-        const int64_t unit = kkc.Unit(head, notation);
-        return unit < 0 ? -99.0 : kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, nullptr);
-      };
-      double kanji = -99;
-      for (const DicWord& w : shorter->words) {
-        const bool pronoun = !w.sources.empty() && w.sources[0] < model->tags.size() &&
-                             model->tags[w.sources[0]].rfind("名詞,代名詞,", 0) == 0;
-        if (pronoun && !w.pos.levelDown && !IsHiragana(w.notation))
-          kanji = std::max(kanji, spelt(w.notation));
-      }
-      if (kanji <= -99 || kanji - spelt(headKana) < decades) continue;
-      for (DicWord& w : record.words) {
-        if (w.pos.code != pos_code::kAdverb || w.pos.levelDown || !IsHiragana(w.notation)) continue;
-        w.pos.levelDown = true;
-        ++lowered;
-      }
+  ForEachParticleEnd(kkc, particles, model, [&](DicRecord& record, const ParticleEnd& end) {
+    const std::string& head = end.head;
+    const DicRecord* shorter = end.shorter;
+    const std::u16string& headKana = end.headKana;
+    const int64_t particleUnit = end.particleUnit;
+    auto spelt = [&](const std::u16string& notation) {
+      const int64_t unit = kkc.Unit(head, notation);
+      return unit < 0 ? -99.0 : kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, nullptr);
+    };
+    double kanji = -99;
+    for (const DicWord& w : shorter->words) {
+      const bool pronoun = !w.sources.empty() && w.sources[0] < model->tags.size() &&
+                           model->tags[w.sources[0]].rfind("名詞,代名詞,", 0) == 0;
+      if (pronoun && !w.pos.levelDown && !IsHiragana(w.notation))
+        kanji = std::max(kanji, spelt(w.notation));
     }
-  }
+    if (kanji <= -99 || kanji - spelt(headKana) < decades) return;
+    for (DicWord& w : record.words) {
+      if (w.pos.code != pos_code::kAdverb || w.pos.levelDown || !IsHiragana(w.notation)) continue;
+      w.pos.levelDown = true;
+      ++lowered;
+    }
+  });
   return lowered;
 }
 
