@@ -161,8 +161,17 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
     return Seek(end);
   }
   const bool first = !m_Journal.IsActive();
-  int ok = m_Journal.Begin(*this) &&
-           (!first || m_Journal.Include(*this, kDicHeaderOffset, kDicHeaderSize));
+  int ok = m_Journal.Begin(*this);
+  if (ok) m_bStepOpen = 1;
+  // Every change writes in front of the block area (the header's count,
+  // the block index, the learning areas), often at several places and at
+  // several steps: when all of it lies within kKeepTablesMax it is saved
+  // whole with the change's first range, and no later write there waits
+  // for a synchronisation of its own.
+  const DWORD front = tables > kDicHeaderOffset + kDicHeaderSize && tables <= kKeepTablesMax
+                          ? tables - kDicHeaderOffset
+                          : kDicHeaderSize;
+  ok = ok && (!first || m_Journal.Include(*this, kDicHeaderOffset, front));
   // Every run is saved before any is written, with one synchronisation.
   for (size_t n = 0; ok && n + 1 < m_Runs.size(); ++n) {
     ok = m_Journal.Include(*this, at + m_Runs[n].first, m_Runs[n].second - m_Runs[n].first);
@@ -234,9 +243,10 @@ int CDicFileUser::SetLength(DWORD length) {
   }
   DWORD current = GetLength();
   if (current == 0xFFFFFFFF) return 0;
-  int ok = m_Journal.Begin(*this) &&
-           m_Journal.Keep(*this, length, length >= current ? 0 : current - length) &&
-           CDicFile::SetLength(length);
+  int ok = m_Journal.Begin(*this);
+  if (ok) m_bStepOpen = 1;
+  ok = ok && m_Journal.Keep(*this, length, length >= current ? 0 : current - length) &&
+       CDicFile::SetLength(length);
   if (!ok) {
     const DicError error = DicLastError();
     UndoChange();
@@ -245,41 +255,77 @@ int CDicFileUser::SetLength(DWORD length) {
   return ok;
 }
 
-int CDicFileUser::CommitChange() {
+int CDicFileUser::StepChange() {
+  if (!m_bStepOpen) return 1;
   // Every change counts, so that another writer that loaded the file before
   // it sees the count move under its lock and reads the file again. The
   // count is the change's last write: a header written earlier in the
-  // change carries the count it had.
+  // change carries the count it had. The header was saved in the journal
+  // with the change's first write, so this write needs no synchronisation.
   const DWORD at = kDicHeaderOffset + kDicChangeCountOffset;
   const DWORD count = m_DicHeader.GetChangeCount() + 1;
   BYTE bytes[4];
   Dword2Byte_BE(count, bytes);
   if (!m_Journal.Keep(*this, at, sizeof bytes) || !Seek(at) ||
-      !CDicFile::Write(bytes, sizeof bytes) || !m_Journal.Commit(*this)) {
+      !CDicFile::Write(bytes, sizeof bytes)) {
     return 0;
   }
   m_DicHeader.SetChangeCount(count);
   m_bOwnChanges = 1;
+  m_bStepOpen = 0;
+  ++m_nSteps;
+  return 1;
+}
+
+int CDicFileUser::CommitChange() {
+  if (!StepChange()) return 0;
+  if (m_Journal.IsActive() && !m_Journal.Commit(*this)) return 0;
+  m_nSteps = 0;
+  m_dwSavedAreas = 0;
   return 1;
 }
 
 int CDicFileUser::UndoChange() {
   if (m_Journal.Rollback(*this)) {
     m_bUndoPending = 0;
+    m_bStepOpen = 0;
+    if (m_nSteps != 0) {
+      // Steps finished in this change went back with it. The learning
+      // areas they saved are still in memory, newer than the file's: they
+      // are saved again. The tables they changed must be read again.
+      if (m_dwSavedAreas & (1u << DICTBL_KYOKI)) m_KyokiBuf.MarkChanged();
+      if (m_dwSavedAreas & (1u << DICTBL_RECOVER)) m_RecoverBuf.MarkChanged();
+      if (m_dwSavedAreas & (1u << DICTBL_EXC_CANCEL)) m_bExcChanged = 1;
+      if (m_dwSavedAreas & (1u << DICTBL_ANL_LEARN)) m_bAnlLearnChanged = 1;
+      m_bStepsUndone = 1;
+    }
+    m_nSteps = 0;
+    m_dwSavedAreas = 0;
     return 1;
   }
   m_bUndoPending = 1;
   return 0;
 }
 
+void CDicFileUser::ReloadAfterUndoneSteps() {
+  if (!m_bStepsUndone) return;
+  m_bStepsUndone = 0;
+  RecoverAfterFailedStore();
+}
+
 int CDicFileUser::EndChange(int ok) {
-  if (!m_Journal.IsActive() && !m_bUndoPending) return ok;
+  if (!m_Journal.IsActive() && !m_bUndoPending) {
+    // A write that failed undid the change already.
+    ReloadAfterUndoneSteps();
+    return ok;
+  }
   DWORD error = dGetLastError();
-  if (ok && !m_bUndoPending && CommitChange()) return 1;
+  if (ok && !m_bUndoPending && (m_bBatched ? StepChange() : CommitChange())) return 1;
   // The file goes back to the last finished change, and the memory with
   // it (when the file cannot be written now, at the next open).
   if (ok) error = dGetLastError();
   if (UndoChange()) {
+    m_bStepsUndone = 0;
     RecoverAfterFailedStore();
   } else {
     m_bLoaded = 0;
@@ -291,7 +337,14 @@ int CDicFileUser::EndChange(int ok) {
 
 int CDicFileUser::Close() {
   if (!IsOpen()) return 1;
-  if ((m_Journal.IsActive() || m_bUndoPending) && !EndChange(1)) return 0;
+  if (m_Journal.IsActive() || m_bUndoPending) {
+    // The journal's change ends here, batched steps and all.
+    const int batched = m_bBatched;
+    m_bBatched = 0;
+    const int ended = EndChange(1);
+    m_bBatched = batched;
+    if (!ended) return 0;
+  }
   m_Journal.Close();
   return CDicFile::Close();
 }
@@ -356,6 +409,7 @@ int CDicFileUser::DicOpen(int unused) {
   if (m_bUndoPending && IsOpen()) {
     if (!UndoChange()) return 0;
     m_bLoaded = 0;
+    m_bStepsUndone = 0;
   }
   return CDicFile::DicOpen(unused);
 }
@@ -363,6 +417,7 @@ int CDicFileUser::DicOpen(int unused) {
 int CDicFileUser::Resync() {
   if (!m_bUndoPending) return 1;
   if (!UndoChange()) return 0;
+  m_bStepsUndone = 0;
   // The tables in memory may have been read from the half-changed file;
   // the learning areas not saved yet are kept.
   if (IsOpen() && m_bLoaded && !LoadTables()) {
@@ -403,6 +458,7 @@ int CDicFileUser::SaveArea(int n, CDicData* table, const BYTE* image) {
   }
   DWORD size = m_DicHeader.GetTableSize(n);
   if (size > kUserAreaSize) size = kUserAreaSize;
+  m_dwSavedAreas |= 1u << n;
   if (table != nullptr) return m_DicHeader.SetDicTable(*this, *table, n);
   return Seek(m_DicHeader.GetTableOffset(n)) && Write(image, size);
 }
@@ -470,11 +526,15 @@ int CDicFileUser::SaveAndEnd(EndMode how) {
     if (ok) m_bHeaderChanged = 0;
   }
   // The change ends here, not in Close: undoing it must not read the
-  // tables again, which would drop the areas just written from memory.
-  if (ok && m_Journal.IsActive()) ok = CommitChange();
-  // A writer kept for the rest of a run leaves the emptied journal to be
-  // made durable when it gives the file up: the run's changes share that
-  // synchronisation, and a crash before it loses at most the last of them.
+  // tables again, which would drop the areas just written from memory. A
+  // writer kept for the rest of a run, while batched, only steps it: the
+  // run's changes end together when it gives the file up.
+  if (ok && m_Journal.IsActive()) {
+    ok = how == EndMode::kKeep && m_bBatched ? StepChange() : CommitChange();
+  }
+  // Else it leaves the emptied journal to be made durable then: the run's
+  // changes share that synchronisation, and a crash before it loses at
+  // most the last of them.
   if (ok && how != EndMode::kKeep) ok = m_Journal.Settle();
   if (ok) {
     RecordOwnChanges();
@@ -487,11 +547,17 @@ int CDicFileUser::SaveAndEnd(EndMode how) {
   if (m_Journal.IsActive() || m_bUndoPending) UndoChange();
   if (kyoki) m_KyokiBuf.MarkChanged();
   if (recover) m_RecoverBuf.MarkChanged();
-  m_bExcChanged = exc;
-  m_bAnlLearnChanged = learn;
-  m_bHeaderChanged = header;
-  for (int n = kFirstArea; n <= kLastArea; ++n) {
-    m_DicHeader.SetTableEntry(n, m_DicHeader.GetTableOffset(n), sizes[n]);
+  if (exc) m_bExcChanged = 1;
+  if (learn) m_bAnlLearnChanged = 1;
+  if (m_bStepsUndone) {
+    // Earlier steps of the run went back too: the header and the tables
+    // are read again as the file has them, the areas to save kept.
+    ReloadAfterUndoneSteps();
+  } else {
+    m_bHeaderChanged = header;
+    for (int n = kFirstArea; n <= kLastArea; ++n) {
+      m_DicHeader.SetTableEntry(n, m_DicHeader.GetTableOffset(n), sizes[n]);
+    }
   }
   dSetLastError(error);
   return 0;

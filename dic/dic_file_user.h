@@ -97,9 +97,19 @@ class CDicFileUser : public CDicFile {
   // DicClose, but the handle is parked (CQuibFile::Park) instead of closed.
   int DicSuspend();
   // DicClose, but the handle stays open with its lock: for a writer that a
-  // run of commands holds. Its finished changes are in the file; the
-  // journal's emptying becomes durable when the handle is parked or closed.
+  // run of commands holds. Its finished changes are in the file; with
+  // BatchChanges they stay one change of the journal, made durable when
+  // the handle is parked or closed, else the journal's emptying becomes
+  // durable then.
   int DicSave();
+  // While on, the changes a writer finishes are steps of one change of the
+  // journal: each moves the change count as a change does, and the park or
+  // close of the handle ends them all with one synchronisation of the
+  // dictionary (what a commit teaches, in one run of commands, a dozen
+  // changes or so). A crash before that undoes them together; a failure
+  // undoes them together and keeps the learning areas they saved to save
+  // again. Changes made while it is off end one by one, as always.
+  void BatchChanges(int on) { m_bBatched = on; }
   // The built-in user-dictionary title; the file is not read.
   int GetDicTitle(char* out) override;
   int IsSystemDic() override { return 0; }
@@ -200,16 +210,26 @@ class CDicFileUser : public CDicFile {
   // they are the same, else 1 with m_Runs the runs [from, to) of `bytes`
   // that differ, in order (the whole when the file's cannot be read).
   int ChangedRuns(DWORD at, const BYTE* bytes, DWORD size);
-  // Ends the change that runs under the journal: the change count in the
-  // dictionary header goes up by one, then the journal commits.
+  // Ends a change that wrote under the journal: the change count in the
+  // dictionary header goes up by one (its last write). The journal's change
+  // goes on (BatchChanges) until CommitChange.
+  int StepChange();
+  // Ends the journal's change: StepChange when something was written since
+  // the last step, then the journal commits.
   int CommitChange();
-  // The end of a change that ran under the journal: commits it when it
-  // succeeded, else (or when the commit fails) undoes it and reads the
-  // tables again. Answers the change's result.
+  // The end of a change that ran under the journal: commits it (steps it,
+  // while batched) when it succeeded, else (or when that fails) undoes it
+  // and reads the tables again. Answers the change's result.
   int EndChange(int ok);
   // Undoes the change that runs (or one that did not finish); 1 when the
-  // file holds the state after the last finished change.
+  // file holds the state after the last finished change. When that undid
+  // steps of a batched change, the learning areas they saved are marked to
+  // save again and m_bStepsUndone asks the caller to read the tables again
+  // (never here: a table may be in the middle of writing itself).
   int UndoChange();
+  // Reads the tables again after UndoChange undid finished steps; the
+  // areas still to save stay in memory.
+  void ReloadAfterUndoneSteps();
   // Undoes a change that failed earlier and could not be undone then, and
   // reads the tables again; 1 when nothing is pending any more.
   int Resync();
@@ -254,6 +274,11 @@ class CDicFileUser : public CDicFile {
   int m_bNoJournal;    // set while a new file is written
   int m_bUndoPending;  // a change failed and could not be undone yet
   int m_bOwnChanges = 0;  // a change finished since the status was last recorded
+  int m_bBatched = 0;     // finished changes are steps of one journal change
+  int m_bStepOpen = 0;    // written under the journal since the last step
+  int m_nSteps = 0;       // steps of the journal's change that runs
+  DWORD m_dwSavedAreas = 0;  // bit n: learning area n written in that change
+  int m_bStepsUndone = 0;    // an undo took finished steps back: tables stale
   std::vector<BYTE> m_Stored;  // the file's bytes that a write is compared with
   std::vector<std::pair<DWORD, DWORD>> m_Runs;  // the runs of a write that change them
 };

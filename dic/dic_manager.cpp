@@ -125,6 +125,13 @@ bool CDicManager::HeldByHandle(DWORD index) const {
 
 void CDicManager::BeginCommand() {
   for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+    // The changes of a held run (the learning after a commit, a dozen
+    // record stores or so) are one change of the user dictionary's journal,
+    // made durable at the let-go; a set a utility handle holds stays open
+    // past the run, and its changes end one by one.
+    if (m_apDicSet[index] != nullptr) {
+      m_apDicSet[index]->BatchUserChanges(m_nUserDicHolds > 0 && !HeldByHandle(index));
+    }
     // A user dictionary that cannot be opened again now (another writer
     // holds it) stays closed; the command's own open reports it.
     if (m_apDicSet[index] != nullptr) m_apDicSet[index]->ResumeUserDic();
@@ -149,7 +156,13 @@ int CDicManager::HoldUserDics() {
 
 int CDicManager::LetGoUserDics() {
   if (m_nUserDicHolds > 0) --m_nUserDicHolds;
-  if (m_nUserDicHolds == 0) EndCommand();
+  if (m_nUserDicHolds == 0) {
+    for (CDicSet* set : m_apDicSet) {
+      if (set != nullptr) set->BatchUserChanges(false);
+    }
+    // The park ends the run's change of every user dictionary.
+    EndCommand();
+  }
   return 1;
 }
 

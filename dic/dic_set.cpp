@@ -333,6 +333,11 @@ int CDicSet::SuspendUserDic(bool held) {
   return 1;
 }
 
+void CDicSet::BatchUserChanges(bool on) {
+  CDicFileUser* user = UserDic();
+  if (user != nullptr) user->BatchChanges(on ? 1 : 0);
+}
+
 int CDicSet::ResumeUserDic() {
   if (!m_bUserSuspended) return 1;
   m_bUserSuspended = 0;

@@ -138,6 +138,9 @@ class CDicSet {
   // as a close does and keeps its lock.
   int SuspendUserDic(bool held = false);
   int ResumeUserDic();
+  // Whether the user dictionary's changes are steps of one journal change
+  // until its handle is parked or closed (CDicFileUser::BatchChanges).
+  void BatchUserChanges(bool on);
   // Drops system dictionaries whose files are gone and makes the user
   // dictionary afresh when its file is gone.
   int CheckDic();

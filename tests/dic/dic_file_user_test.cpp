@@ -1025,6 +1025,73 @@ TEST_F(UserDicCutOffTest, SavingTheLearningAreasCutOffAnywhereLeavesTheWords) {
       "a registration and the save of the learning areas");
 }
 
+// The changes of a held run (registrations, a save of the learning areas
+// at a command's end) are steps of one journal change: cut off anywhere,
+// the file keeps all of the run or none of it, and a learning area the
+// undone run had saved is still saved by the same object afterwards.
+TEST_F(UserDicCutOffTest, ABatchedRunCutOffAnywhereKeepsAllOfItOrNone) {
+  CreateUser();
+  std::vector<TestWord> words = quibtest::GenerateWords(10, 9);
+  {
+    auto file = OpenUser();
+    for (TestWord& w : words) ASSERT_EQ(1, Register(*file, w));
+    ASSERT_EQ(1, file->DicClose());
+  }
+  const Bytes start = quibtest::ReadBytes(Path("user.dic"));
+  quibhost::Host& host = dic_.fixture().host();
+  const BYTE learn[8] = {'Q', 'U', 'I', 'B', '2', '0', '0', '1'};
+  TestWord first{"\xC4\xC4", u"\u6597", 4};
+  TestWord second{"\xB1\xB2", u"\u963F", 2};
+  bool learnSet = false;
+  auto run = [&](CDicFileUser& file) {
+    file.BatchChanges(1);
+    learnSet = false;
+    bool ok = Register(file, first) == 1;
+    ok = ok && file.SetAnlLearnData(learn, sizeof learn) == 1;
+    learnSet = ok;
+    ok = ok && file.DicSave() == 1 && Register(file, second) == 1 && file.DicSave() == 1;
+    file.BatchChanges(0);
+    return ok && file.DicClose() == 1;
+  };
+  long writes = 0;
+  {
+    quibtest::WriteBytes(Path("user.dic") + "-journal", {});
+    auto file = OpenUser();
+    const long before = host.WriteCount();
+    ASSERT_TRUE(run(*file));
+    writes = host.WriteCount() - before;
+  }
+  const Bytes finished = quibtest::ReadBytes(Path("user.dic"));
+  ASSERT_GT(writes, 4);
+  for (long point = 1; point <= writes; ++point) {
+    quibtest::WriteBytes(Path("user.dic"), start);
+    quibtest::WriteBytes(Path("user.dic") + "-journal", {});
+    auto file = OpenUser();
+    host.FailWritesFrom(point);
+    const bool done = run(*file);
+    host.FailWritesFrom(0);
+    if (!done) {
+      // The same object goes on after the failure, and saves what it
+      // still has to save.
+      ASSERT_EQ(1, file->DicOpen(0)) << "write " << point;
+      for (TestWord& w : words) ASSERT_NE(nullptr, Find(*file, w)) << "write " << point;
+      EXPECT_EQ(1, file->DicClose()) << "write " << point;
+    }
+    file.reset();
+    auto back = OpenUser();
+    for (TestWord& w : words) ASSERT_NE(nullptr, Find(*back, w)) << "write " << point;
+    const bool hasFirst = Find(*back, first) != nullptr;
+    EXPECT_EQ(hasFirst, Find(*back, second) != nullptr) << "the steps end together, write " << point;
+    if (hasFirst) EXPECT_EQ(finished, quibtest::ReadBytes(Path("user.dic"))) << "write " << point;
+    BYTE read[8] = {};
+    ASSERT_EQ(1, back->GetAnlLearnData(read, sizeof read));
+    if (learnSet) {
+      EXPECT_EQ(0, memcmp(learn, read, sizeof learn)) << "the area is saved again, write " << point;
+    }
+    back->DicClose();
+  }
+}
+
 }  // namespace
 
 // --- Damaged blocks ----------------------------------------------------------------

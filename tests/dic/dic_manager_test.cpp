@@ -155,6 +155,14 @@ bool FreeForAWriter(const std::string& path) {
 
 class DicManagerCommandTest : public DicManagerTest {
  protected:
+  // Whether the journal beside `path` protects nothing: absent, empty or
+  // cleared.
+  static bool JournalIsEmpty(const std::string& path) {
+    const std::vector<BYTE> journal = quibtest::ReadBytes(path + "-journal");
+    return journal.size() < kJournalHeadSize ||
+           std::all_of(journal.begin(), journal.begin() + kJournalHeadSize,
+                       [](BYTE b) { return b == 0; });
+  }
   // The candidates of a reading as one command of the engine object reads
   // them: its user dictionary taken back at the start, parked at the end.
   std::vector<std::u16string> Command(CDicManager& manager, const std::string& yomi) {
@@ -309,9 +317,9 @@ TEST_F(DicManagerCommandTest, WritesWithinAHoldAndAnotherWritersChangeBetweenHol
 }
 
 // Learning after a commit runs as one hold: its writer keeps handle and
-// exclusive lock from one learning step to the next, yet every step is in
-// the file (its journal cleared) at the end of its command, and the let-go
-// gives the file up.
+// exclusive lock from one learning step to the next, every step is in the
+// file at the end of its command, and the journal protects the run's steps
+// as one change until the let-go, which ends it and gives the file up.
 TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   ASSERT_EQ(1, BuildSet(0));
   const std::string path = User("user.dic");
@@ -330,10 +338,7 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   ASSERT_EQ(1, mgr.LrnTango(&lookup.get)) << dGetLastError();
   mgr.EndCommand();
   EXPECT_FALSE(FreeForAWriter(path)) << "the writer is held";
-  const std::vector<BYTE> journal = quibtest::ReadBytes(path + "-journal");
-  EXPECT_TRUE(journal.size() < kJournalHeadSize ||
-              std::all_of(journal.begin(), journal.begin() + kJournalHeadSize, [](BYTE b) { return b == 0; }))
-      << "the step is finished: its journal is cleared";
+  EXPECT_FALSE(JournalIsEmpty(path)) << "the run's change is still protected";
   const std::vector<BYTE> learned = quibtest::ReadBytes(path);
   EXPECT_EQ(0, Register(other, {kYomiAi, u"娃"})) << "no other writer while held";
   mgr.BeginCommand();
@@ -341,7 +346,64 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   mgr.EndCommand();
   mgr.LetGoUserDics();
   EXPECT_TRUE(FreeForAWriter(path)) << "the last let-go parks the handle";
+  EXPECT_TRUE(JournalIsEmpty(path)) << "the let-go ends the run's change";
   EXPECT_EQ(learned, quibtest::ReadBytes(path)) << "nothing was left to write at the end";
+  EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Command(other, kYomiAi));
+}
+
+// A process that ends in the middle of a learning run (killed, crashed)
+// leaves the run's steps in the file under the journal: the next open, in
+// another process, undoes them all, and the file is as it was before the
+// run, byte for byte; the same learning made again ends whole.
+TEST_F(DicManagerCommandTest, ALearningRunCutOffBeforeItsLetGoIsUndoneWhole) {
+  const std::string path = User("user.dic");
+  const std::vector<BYTE> before = quibtest::ReadBytes(path);
+  auto learn = [](CDicManager& manager, bool letGo) {
+    Lookup lookup(kYomiAi);
+    manager.BeginCommand();
+    EXPECT_EQ(1, manager.Open(DIC_ACCESS_READ));
+    EXPECT_EQ(1, manager.GetFirst(&lookup.get, nullptr));
+    EXPECT_EQ(1, manager.GetNext(&lookup.get, nullptr));
+    manager.Close();
+    manager.EndCommand();
+    manager.HoldUserDics();
+    manager.BeginCommand();
+    bool ok = manager.LrnStart(&lookup.get) == 1;
+    manager.EndCommand();
+    manager.BeginCommand();
+    ok = ok && manager.LrnTango(&lookup.get) == 1;
+    manager.EndCommand();
+    if (letGo) {
+      manager.BeginCommand();
+      ok = ok && manager.LrnEnd(&lookup.get) == 1;
+      manager.EndCommand();
+      manager.LetGoUserDics();
+    }
+    return ok;
+  };
+  const pid_t child = fork();
+  if (child == 0) {
+    CDicManager other(folders.mng(), 0);
+    BuildOther(other);
+    // Ends with the run's steps written and the journal protecting them.
+    _exit(learn(other, false) && !JournalIsEmpty(path) && quibtest::ReadBytes(path) != before
+              ? 0
+              : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's run";
+
+  ASSERT_EQ(1, BuildSet(0));
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Command(mgr, kYomiAi))
+      << "nothing of the cut-off run is learned";
+  EXPECT_EQ(before, quibtest::ReadBytes(path));
+  EXPECT_TRUE(JournalIsEmpty(path));
+  ASSERT_TRUE(learn(mgr, true));
+  EXPECT_TRUE(JournalIsEmpty(path));
+  CDicManager other(folders.mng(), 0);
+  ASSERT_NO_FATAL_FAILURE(BuildOther(other));
   EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Command(other, kYomiAi));
 }
 
