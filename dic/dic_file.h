@@ -438,6 +438,10 @@ class CDicFile : public CQuibFile {
   // The extents the file on disk uses, in address order.
   const std::vector<std::pair<DWORD, DWORD>>& SortedCommitted();
   int SaveBlock(CDicBlock& block);
+  // The writes that follow fill [offset, offset + size) in pieces (a
+  // block's nodes, links and tail): a file that saves what its writes
+  // replace may save the whole at the first piece.
+  virtual void WillWrite(DWORD /*offset*/, DWORD /*size*/) {}
   int CommitStore();
   int CommitIndex(DWORD offset, DWORD size);
   int WriteHeaderWithList(const tagDICTABLEENTRY* list);

@@ -307,6 +307,7 @@ int CDicFile::SaveBlock(CDicBlock& block) {
       !m_BlockInfo.GetBlockInfo(static_cast<DWORD>(block.GetBlockNo()), &entry)) {
     return FailWith(DICERR_BAD_ARGUMENT);
   }
+  WillWrite(entry.dwAddress, static_cast<DWORD>(entry.wBcSize) + entry.wBtLinkSize + entry.wTailSize);
   return block.Save(*this, entry, 1);
 }
 

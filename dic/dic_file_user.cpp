@@ -190,6 +190,9 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
     } else if (saveTo <= 0xFFFFFFFFu - kKeepUnit) {
       saveTo = (saveTo + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
     }
+    // A block is written in pieces, each of which would wait for a
+    // synchronisation of its own: its first saves it whole.
+    if (from >= m_dwWillFrom && from < m_dwWillTo && saveTo < m_dwWillTo) saveTo = m_dwWillTo;
     ok = m_Journal.Keep(*this, from, m_Runs.back().second - m_Runs.back().first, saveTo);
   }
   for (size_t n = 0; ok && n < m_Runs.size(); ++n) {
@@ -203,6 +206,11 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
     dSetLastError(error);
   }
   return ok;
+}
+
+void CDicFileUser::WillWrite(DWORD offset, DWORD size) {
+  m_dwWillFrom = offset;
+  m_dwWillTo = size > 0xFFFFFFFFu - offset ? 0xFFFFFFFFu : offset + size;
 }
 
 int CDicFileUser::ChangedRuns(DWORD at, const BYTE* bytes, DWORD size) {

@@ -79,6 +79,8 @@ class CDicFileUser : public CDicFile {
   // change at once when it can.
   int Write(const void* buffer, DWORD size) override;
   int SetLength(DWORD length) override;
+  // Saves the whole of [offset, offset + size) with the first write into it.
+  void WillWrite(DWORD offset, DWORD size) override;
   // Ends the change (the journal's commit) before the handle is closed; a
   // change that cannot be ended is undone, and the handle stays open.
   int Close() override;
@@ -279,6 +281,8 @@ class CDicFileUser : public CDicFile {
   int m_nSteps = 0;       // steps of the journal's change that runs
   DWORD m_dwSavedAreas = 0;  // bit n: learning area n written in that change
   int m_bStepsUndone = 0;    // an undo took finished steps back: tables stale
+  DWORD m_dwWillFrom = 0;    // [from, to): what the next writes fill (WillWrite)
+  DWORD m_dwWillTo = 0;
   std::vector<BYTE> m_Stored;  // the file's bytes that a write is compared with
   std::vector<std::pair<DWORD, DWORD>> m_Runs;  // the runs of a write that change them
 };
