@@ -18,18 +18,22 @@ constexpr size_t kOffContAddr = 4;
 constexpr size_t kOffContSize = 6;
 }  // namespace
 
-CDicBtLink::CDicBtLink() : m_nCount(0), m_nCapacity(0) {}
+CDicBtLink::CDicBtLink() : m_nCount(0), m_nCapacity(0), m_dwWritten(0) {}
 
 CDicBtLink::~CDicBtLink() = default;
 
 int CDicBtLink::AllocData(DWORD size) {
   if (m_pData != nullptr && m_dwSize >= size) {
-    memset(m_pData, 0, m_dwSize);
+    // Past what was written the buffer is zero still: a lookup loads one
+    // empty block after another into a buffer of several kilobytes.
+    memset(m_pData, 0, m_dwWritten < m_dwSize ? m_dwWritten : m_dwSize);
+    m_dwWritten = 0;
     return 1;
   }
   FreeData();
   m_nCount = 0;
   m_nCapacity = 0;
+  m_dwWritten = 0;
   m_pData = new (std::nothrow) BYTE[size == 0 ? 1 : size]();
   if (m_pData == nullptr) return 0;
   m_dwSize = size;
@@ -66,9 +70,12 @@ int CDicBtLink::Read(CQuibFile& file, DWORD offset, DWORD size) {
   m_nCount = 0;
   if (!CDicData::Read(file, offset, size)) {
     memset(m_pData, 0, m_dwSize);
+    m_dwWritten = 0;
     return 0;
   }
-  if (kept) memset(m_pData + size, 0, m_dwSize - size);
+  const DWORD written = m_dwWritten < m_dwSize ? m_dwWritten : m_dwSize;
+  if (kept && written > size) memset(m_pData + size, 0, written - size);
+  m_dwWritten = size;
   m_nCount = static_cast<int>(size / kDicBtLinkSize);
   m_bChanged = 0;
   return 1;
@@ -76,6 +83,7 @@ int CDicBtLink::Read(CQuibFile& file, DWORD offset, DWORD size) {
 
 void CDicBtLink::Swap(CDicBtLink& other) {
   SwapData(other);
+  std::swap(m_dwWritten, other.m_dwWritten);
   std::swap(m_nCount, other.m_nCount);
   std::swap(m_nCapacity, other.m_nCapacity);
 }
@@ -98,6 +106,7 @@ int CDicBtLink::GetBcTailLinkInfo(tagBTLINK& link, int n) const {
 int CDicBtLink::SetBcTailLinkInfo(const tagBTLINK& link, int n) {
   if (!InUse(n)) return 0;
   BYTE* p = LinkAt(n);
+  NoteWritten(n);
   p[0] = link.byAppInfo;
   p[kOffFlag] = link.byFlag;
   Word2Byte_BE(link.wHinOrNo, p + kOffHinOrNo);
@@ -141,6 +150,7 @@ WORD CDicBtLink::GetContSize(int n) const {
 
 int CDicBtLink::SetContAddr(int n, WORD offset) {
   if (!InUse(n)) return 0;
+  NoteWritten(n);
   Word2Byte_BE(offset, LinkAt(n) + kOffContAddr);
   m_bChanged = 1;
   return 1;

@@ -77,9 +77,15 @@ class CDicBtLink : public CDicData {
   const BYTE* LinkAt(int n) const { return m_pData + kDicBtLinkSize * (n - 1); }
   BYTE* LinkAt(int n) { return m_pData + kDicBtLinkSize * (n - 1); }
   bool InUse(int n) const { return m_pData != nullptr && n >= 1 && n <= m_nCount; }
+  void NoteWritten(int n) {
+    const DWORD end = kDicBtLinkSize * static_cast<DWORD>(n);
+    if (end > m_dwWritten) m_dwWritten = end;
+  }
 
   int m_nCount;     // links in use
   int m_nCapacity;  // links the buffer holds
+  // The buffer's bytes from here on are zero: only they need no clearing.
+  DWORD m_dwWritten;
 };
 
 #endif  // QUIB_DIC_DIC_BT_LINK_H

@@ -217,7 +217,9 @@ int CDicFileUser::ChangedRuns(DWORD at, const BYTE* bytes, DWORD size) {
   // The file's own bytes, under this command's lock: a kept read may
   // predate another handle's change. When they cannot be read, the whole
   // write goes ahead as asked.
-  m_Stored.resize(size);
+  // Grown only: a resize that grows zeroes what it adds, and the block
+  // index (tens of kilobytes) alternates with writes of a few bytes.
+  if (m_Stored.size() < size) m_Stored.resize(size);
   const DicError error = DicLastError();
   if (!ReadFromFile(at, m_Stored.data(), size)) {
     dSetLastError(error);
