@@ -208,6 +208,14 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
   return ok;
 }
 
+void CDicFileUser::BatchChanges(int on) {
+  if (!on && m_bBatched && IsOpen() && (m_Journal.IsActive() || m_bUndoPending)) {
+    m_bBatched = 0;
+    EndChange(1);
+  }
+  m_bBatched = on;
+}
+
 void CDicFileUser::WillWrite(DWORD offset, DWORD size) {
   m_dwWillFrom = offset;
   m_dwWillTo = size > 0xFFFFFFFFu - offset ? 0xFFFFFFFFu : offset + size;

@@ -110,8 +110,9 @@ class CDicFileUser : public CDicFile {
   // dictionary (what a commit teaches, in one run of commands, a dozen
   // changes or so). A crash before that undoes them together; a failure
   // undoes them together and keeps the learning areas they saved to save
-  // again. Changes made while it is off end one by one, as always.
-  void BatchChanges(int on) { m_bBatched = on; }
+  // again. Changes made while it is off end one by one, as always, and
+  // turning it off ends a batched change that runs.
+  void BatchChanges(int on);
   // The built-in user-dictionary title; the file is not read.
   int GetDicTitle(char* out) override;
   int IsSystemDic() override { return 0; }

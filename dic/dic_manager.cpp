@@ -124,14 +124,25 @@ bool CDicManager::HeldByHandle(DWORD index) const {
 }
 
 void CDicManager::BeginCommand() {
-  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
-    // The changes of a held run (the learning after a commit, a dozen
-    // record stores or so) are one change of the user dictionary's journal,
-    // made durable at the let-go; a set a utility handle holds stays open
-    // past the run, and its changes end one by one.
-    if (m_apDicSet[index] != nullptr) {
-      m_apDicSet[index]->BatchUserChanges(m_nUserDicHolds > 0 && !HeldByHandle(index));
+  // The changes of a held run (the learning after a commit, a dozen record
+  // stores or so) are one change of the user dictionary's journal, made
+  // durable at the let-go; a set a utility handle holds stays open past
+  // the run, and its changes end one by one. Set again only when the hold
+  // or the handles changed: a set made during a hold ends its changes one
+  // by one until the next.
+  const bool hold = m_nUserDicHolds > 0;
+  if (hold != m_bBatchedForHold || m_dwReadSetHandle != m_dwBatchedReadHandle ||
+      m_dwWriteSetHandle != m_dwBatchedWriteHandle) {
+    m_bBatchedForHold = hold;
+    m_dwBatchedReadHandle = m_dwReadSetHandle;
+    m_dwBatchedWriteHandle = m_dwWriteSetHandle;
+    for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+      if (m_apDicSet[index] != nullptr) {
+        m_apDicSet[index]->BatchUserChanges(hold && !HeldByHandle(index));
+      }
     }
+  }
+  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
     // A user dictionary that cannot be opened again now (another writer
     // holds it) stays closed; the command's own open reports it.
     if (m_apDicSet[index] != nullptr) m_apDicSet[index]->ResumeUserDic();
@@ -157,11 +168,12 @@ int CDicManager::HoldUserDics() {
 int CDicManager::LetGoUserDics() {
   if (m_nUserDicHolds > 0) --m_nUserDicHolds;
   if (m_nUserDicHolds == 0) {
+    // The park ends the run's change of every user dictionary.
+    EndCommand();
     for (CDicSet* set : m_apDicSet) {
       if (set != nullptr) set->BatchUserChanges(false);
     }
-    // The park ends the run's change of every user dictionary.
-    EndCommand();
+    m_bBatchedForHold = false;
   }
   return 1;
 }

@@ -454,6 +454,11 @@ class CDicManager {
   DWORD m_dwReadSetHandle;
   DWORD m_dwWriteSetHandle;
   int m_nUserDicHolds = 0;  // holds not yet let go (HoldUserDics)
+  // What the sets' batching was last set for (BeginCommand): a hold, and
+  // the sets the utility handles held then.
+  bool m_bBatchedForHold = false;
+  DWORD m_dwBatchedReadHandle = kDicNoSetHandle;
+  DWORD m_dwBatchedWriteHandle = kDicNoSetHandle;
   CDicOld* m_pDicOld;
   DWORD m_dwMergeState;
   unsigned char m_abyConvKey[kDicConvKeySize];

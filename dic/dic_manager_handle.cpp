@@ -114,6 +114,9 @@ int CDicManager::OpenDicUseHandle(tagDICSET* selector, DWORD version, DWORD acce
     if (held == handle) return FailWith(DICERR_ALREADY_OPEN);
     held = handle;
     selector->dwHandle = handle;
+    // The set stays open past any run of commands: its changes end one by
+    // one from now on (a run's change still running ends here).
+    if (m_apDicSet[index] != nullptr) m_apDicSet[index]->BatchUserChanges(false);
     return 1;
   }
   if (index != -1) return FailWith(DICERR_NO_DICSET);

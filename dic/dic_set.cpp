@@ -333,7 +333,8 @@ int CDicSet::SuspendUserDic(bool held) {
   return 1;
 }
 
-void CDicSet::BatchUserChanges(bool on) {
+void CDicSet::SetUserBatching(bool on) {
+  m_bBatchUser = on;
   CDicFileUser* user = UserDic();
   if (user != nullptr) user->BatchChanges(on ? 1 : 0);
 }

@@ -140,7 +140,10 @@ class CDicSet {
   int ResumeUserDic();
   // Whether the user dictionary's changes are steps of one journal change
   // until its handle is parked or closed (CDicFileUser::BatchChanges).
-  void BatchUserChanges(bool on);
+  // Only a change reaches the user dictionary.
+  void BatchUserChanges(bool on) {
+    if (on != m_bBatchUser) SetUserBatching(on);
+  }
   // Drops system dictionaries whose files are gone and makes the user
   // dictionary afresh when its file is gone.
   int CheckDic();
@@ -372,6 +375,8 @@ class CDicSet {
   // The user dictionary was closed at the end of a command, open in this
   // mode.
   int m_bUserSuspended;
+  bool m_bBatchUser = false;  // what BatchUserChanges last told the user dictionary
+  void SetUserBatching(bool on);
   DWORD m_dwSuspendedMode;
   int m_bNoUserDic;
   WORD m_wCmntPos;

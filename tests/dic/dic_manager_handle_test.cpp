@@ -3,10 +3,12 @@
 // what they name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "dic/user_dic_journal.h"
 #include "dic_manager_support.h"
 
 namespace {
@@ -307,6 +309,39 @@ TEST_F(DicManagerHandleTest, WordsOfASetByItsWriteHandle) {
   EXPECT_EQ(0, mgr.LrnCat(read.dwHandle, &ta, &tb, masks)) << "a read handle learns nothing";
   EXPECT_EQ(0, mgr.DeleteWord(read.dwHandle, &t2));
   EXPECT_EQ(1, mgr.Close(&read));
+}
+
+// A set that a utility handle holds stays open past any run of commands,
+// so its changes never wait for a let-go: each registration through the
+// handle is finished when its command ends, within a hold too, the
+// handle's first command included.
+TEST_F(DicManagerHandleTest, ASetHeldByHandleFinishesEachChangeWithinAHold) {
+  quibtest::SysWordsAccessible access;
+  ASSERT_EQ(1, BuildSet(0));
+  const std::string journal = User("user.dic") + "-journal";
+  auto journalEmpty = [&] {
+    const std::vector<BYTE> bytes = quibtest::ReadBytes(journal);
+    return bytes.size() < kJournalHeadSize ||
+           std::all_of(bytes.begin(), bytes.begin() + kJournalHeadSize,
+                       [](BYTE b) { return b == 0; });
+  };
+  MgrWord first{kYomiAi, u"\u9B8E"}, second{kYomiAi, u"\u9BF0"};
+  tagTANGO t1 = first.Tango(), t2 = second.Tango();
+  tagDICSET write = SetSelector(0);
+  mgr.HoldUserDics();
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.Open(&write, kDicVersionStandard, DIC_ACCESS_READWRITE, nullptr));
+  ASSERT_EQ(1, mgr.AppendWord(write.dwHandle, &t1, nullptr, 0, 0, 0, 0)) << dGetLastError();
+  mgr.EndCommand();
+  EXPECT_TRUE(journalEmpty()) << "finished at the end of the handle's first command";
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.AppendWord(write.dwHandle, &t2, nullptr, 0, 0, 0, 0)) << dGetLastError();
+  mgr.EndCommand();
+  EXPECT_TRUE(journalEmpty()) << "finished at the end of its command";
+  mgr.LetGoUserDics();
+  ASSERT_EQ(1, mgr.Close(&write));
+  EXPECT_EQ((std::vector<std::u16string>{u"\u9BF0", u"\u9B8E", u"\u611B", u"\u85CD"}),
+            Candidates(kYomiAi));
 }
 
 TEST_F(DicManagerHandleTest, CoOccurrencePairsAreListedAndMergedIntoAnotherSet) {
