@@ -205,11 +205,24 @@ int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
 
 int CBlockInfo::Write(CQuibFile& file, DWORD offset, DWORD size) {
   if (m_pBlockTbl == nullptr || size < (m_dwBlockKosu + 1) * kBlockInfoEntrySize) return 0;
-  BYTE* image = new (std::nothrow) BYTE[size]();
-  if (image == nullptr) {
-    dSetLastError(DICERR_NO_MEMORY);
-    return 0;
+  const DWORD entries = m_dwBlockKosu + 1;
+  if (m_pImage == nullptr || m_dwImageSize != size) {
+    BYTE* fresh = new (std::nothrow) BYTE[size]();
+    if (fresh == nullptr) {
+      dSetLastError(DICERR_NO_MEMORY);
+      return 0;
+    }
+    m_pImage.reset(fresh);
+    m_dwImageSize = size;
+    m_dwImageEntries = 0;
+  } else if (m_dwImageEntries > entries) {
+    // Entries an earlier write filled past the count are zero again; every
+    // entry below it is written whole.
+    memset(m_pImage.get() + entries * kBlockInfoEntrySize, 0,
+           (m_dwImageEntries - entries) * kBlockInfoEntrySize);
   }
+  BYTE* image = m_pImage.get();
+  m_dwImageEntries = entries;
   for (DWORD n = 0; n <= m_dwBlockKosu; ++n) {
     BYTE* entry = image + n * kBlockInfoEntrySize;
     const tagBLOCKTBL& e = m_pBlockTbl[n];
@@ -222,7 +235,6 @@ int CBlockInfo::Write(CQuibFile& file, DWORD offset, DWORD size) {
     Word2Byte_BE(static_cast<WORD>(e.sLinkNo), entry + kOffLinkNo);
   }
   int written = file.Seek(offset) && file.Write(image, size);
-  delete[] image;
   if (!written) return 0;
   m_bChanged = 0;
   return 1;

@@ -26,6 +26,7 @@
 #ifndef QUIB_DIC_BLOCK_INFO_H
 #define QUIB_DIC_BLOCK_INFO_H
 
+#include <memory>
 #include <vector>
 
 #include "dic/dic_data.h"
@@ -207,6 +208,12 @@ class CBlockInfo : public CDicTable {
   DWORD m_dwBlockKosu;
   DWORD m_dwBlockNoTop;
   DWORD m_dwBlockStart;  // table 15's offset
+  // The table's image as Write last made it, kept for the next: a store
+  // writes the whole table, tens of kilobytes that are zero past the
+  // entries, and making it afresh cleared all of it every time.
+  std::unique_ptr<BYTE[]> m_pImage;
+  DWORD m_dwImageSize = 0;
+  DWORD m_dwImageEntries = 0;  // entries the image holds; zero past them
 };
 
 #endif  // QUIB_DIC_BLOCK_INFO_H

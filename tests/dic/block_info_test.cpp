@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -333,6 +334,26 @@ TEST_F(BlockInfoFileTest, TheIndexRoundTripsAndABrokenChainIsRefusedAsDamaged) {
   }
   CBlockInfo small(30, 0, kStart);
   EXPECT_EQ(0, small.Read(file, 0, 1024)) << "31 entries do not fit 1024 bytes";
+}
+
+// The same index written again after it lost a block: the entry that
+// fell off its end is zero in the file, as after a first write.
+TEST_F(BlockInfoFileTest, AnIndexThatLostABlockWritesZerosWhereItsLastEntryWas) {
+  quibtest::WriteBytes(Path(), std::vector<BYTE>(2048, 0xEE));
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.Open(B(Path()), DIC_ACCESS_READWRITE));
+  auto indexOwner = MakeIndex({0, 400, 0, 400}, {50, 50, 50, 50});
+  CBlockInfo& index = *indexOwner;
+  ASSERT_EQ(1, index.Write(file, 0, 1024));
+  EXPECT_NE(0, quibtest::ReadBytes(Path())[4 * 46 + 44]) << "the end entry's link -1";
+  DWORD current = 3;
+  ASSERT_EQ(1, index.DeleteNoUseBlock(current));
+  ASSERT_EQ(3U, index.GetBlockKosu());
+  ASSERT_EQ(1, index.Write(file, 0, 1024));
+  const std::vector<BYTE> bytes = quibtest::ReadBytes(Path());
+  EXPECT_TRUE(std::all_of(bytes.begin() + 4 * 46, bytes.begin() + 1024, [](BYTE b) { return b == 0; }))
+      << "zero after the four entries left";
+  EXPECT_EQ(0xEE, bytes[1024]) << "nothing past the table";
 }
 
 TEST_F(BlockInfoFileTest, AHeaderBehindTheIndexIsCorrectedFromTheIndexItself) {
