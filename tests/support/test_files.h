@@ -1,8 +1,11 @@
-// Temporary folders and whole-file reads and writes for tests.
+// Temporary folders, whole-file reads and writes, and commands run for
+// their output, for tests.
 #ifndef QUIB_TESTS_SUPPORT_TEST_FILES_H
 #define QUIB_TESTS_SUPPORT_TEST_FILES_H
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,19 @@ inline void WriteText(const std::string& path, const std::string& text) {
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first line a shell command prints; "(failed) " and all it printed
+// where it does not end with exit code 0.
+inline std::string FirstLineOf(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "(failed) cannot run it";
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(failed) " + out;
+  return out.substr(0, out.find('\n'));
 }
 
 }  // namespace quibtest

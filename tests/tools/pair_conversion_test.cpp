@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -112,14 +110,7 @@ class PairConversion : public ::testing::Test {
   static std::string Convert(const std::string& config, const std::string& reading) {
     const std::string command = Quoted(QUIB_TEST_BINARY_DIR "/bin/quib") + " --config " +
                                 Quoted(config) + " convert " + reading + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "(cannot run quib)";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(failed) " + out;
-    return out.substr(0, out.find('\n'));
+    return quibtest::FirstLineOf(command);
   }
 
   quibtest::TempDir dir_;

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "support/host_fixture.h"
@@ -90,14 +88,7 @@ class SuruConversion : public ::testing::Test {
     const std::string command = "printf " + Quoted(input) + " | " +
                                 Quoted(QUIB_TEST_BINARY_DIR "/bin/quib") + " --config " +
                                 Quoted(config_) + " " + verb + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "(cannot run quib)";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(failed) " + out;
-    return out.substr(0, out.find('\n'));
+    return quibtest::FirstLineOf(command);
   }
 
   quibtest::TempDir dir_;
