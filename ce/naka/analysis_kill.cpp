@@ -149,6 +149,12 @@ bool At(const unsigned char* p, int n, Codes codes) {
 // 読ん), which takes だ and で.
 bool EuphonicForm(BYTE form) { return form == 0x42 || form == 0x82; }
 
+// The forms that ask for an auxiliary and that no other form shares: the
+// irrealis alone (書か, 高かろ: ない, れる, う), not one shared with the
+// continuative (the one-row verbs' 食べ), and the volitional's stub (書こ:
+// う).
+bool AuxiliaryForm(BYTE form) { return form == 0x80 || form == 0x22; }
+
 }  // namespace
 
 short CAnalysis::KutouCheck(unsigned char code) { return IsPunctuation(code) ? 1 : 0; }
@@ -358,9 +364,17 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
   // piece (書い, then た).
   const int sepKind = m_pEngine != nullptr ? m_pEngine->m_nSepKind : 0;
   const bool readingEnd = e >= m_nYomiLen;
+  const bool userEnd = !readingEnd && m_pYomiAtr != nullptr && (m_pYomiAtr[e] & 0x10);
   if (row->byFuzoCnt == 0 && row->byGobiEnd > row->byStemEnd && EuphonicForm(h[19]) &&
-      sepKind != 3 && !(sepKind == 2 && readingEnd) &&
-      (readingEnd || m_pYomiAtr == nullptr || !(m_pYomiAtr[e] & 0x10)))
+      sepKind != 3 && !(sepKind == 2 && readingEnd) && !userEnd)
+    return kill();
+  // Nor does an irrealis or a volitional's stub with nothing after it end
+  // a clause before more reading (かかさっき is no 書か + さっき): each only
+  // stands before its auxiliary. At the reading's end the pick weighs it
+  // against a bare noun of the same stretch, as a reading typed so far may
+  // end with it.
+  if (row->byFuzoCnt == 0 && row->byGobiEnd > row->byStemEnd && AuxiliaryForm(h[19]) &&
+      sepKind != 3 && !readingEnd && !userEnd)
     return kill();
   // 3. The next code inside the reading, typed like the last one.
   if (e < m_nYomiLen && m_pYomiAtr != nullptr && m_pYomiAtr[e - 1] == m_pYomiAtr[e]) {

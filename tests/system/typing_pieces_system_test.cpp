@@ -335,8 +335,10 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
 // more reading or at the reading's end (かいもの is no 書い|もの, かい no 書い;
 // the small dictionary has 買 too), though the list of a clause that ends
 // the reading still offers it; the forms with their endings stay whole,
-// and so does a continuative that ends a clause (書き|...).
-TEST_F(TypingPiecesSystemTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
+// and so does a continuative that ends a clause (書き|...). Nor does an
+// irrealis (書か) or a volitional's stub (書こ) end a clause before more
+// reading without its auxiliary.
+TEST_F(TypingPiecesSystemTest, AFormThatAsksForItsEndingEndsNoClauseWithoutIt) {
   const struct {
     const char* line;
     const char* has;     // a stretch of the answer, "|" between clauses
@@ -354,6 +356,10 @@ TEST_F(TypingPiecesSystemTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
       {"たかかった", "高かった", ""},
       {"かいたりよんだり", "書いたり|読んだり", ""},
       {"かきかた", "書き|", ""},
+      {"かかさっき", "", "書か"},
+      {"かこさっき", "", "書こ"},
+      {"てがみをかかない", "書かない", ""},
+      {"てがみをかこう", "書こう", ""},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);

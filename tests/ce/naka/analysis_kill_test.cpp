@@ -161,12 +161,15 @@ TEST_F(AnalysisKillTest, AClauseOfFixedLengthKeepsOnlyRowsOfTheWholeReading) {
   EXPECT_EQ(3, whole.realln);
 }
 
-TEST_F(AnalysisKillTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
+TEST_F(AnalysisKillTest, AFormThatAsksForItsEndingEndsNoClauseWithoutIt) {
   // A verb or adjective of `stem` codes, its inflection ending to `gobi` in
   // `form`, and ancillary words ending at `ends`. The euphonic forms
-  // (0x42 書い 高かっ, 0x82 読ん) only stand before their endings.
+  // (0x42 書い 高かっ, 0x82 読ん) only stand before their endings, the
+  // irrealis (0x80 書か) and the volitional's stub (0x22 書こ) before their
+  // auxiliaries.
   constexpr BYTE kGodan = 0x80, kAdjective = 0x02;
   constexpr BYTE kEuph = 0x42, kEuphVoiced = 0x82, kRenyou = 0x40, kShushi = 0x30;
+  constexpr BYTE kMizen = 0x80, kVolitional = 0x22, kMizenRenyou = 0xC0;
   constexpr unsigned char kFixedEnd = 0x10;
   const struct {
     const char* name;
@@ -192,6 +195,16 @@ TEST_F(AnalysisKillTest, AEuphonicFormEndsNoClauseWithoutItsEnding) {
       {"読んで", u"ﾖﾝﾃﾞﾓﾃﾞﾙ", kGodan, 1, 2, {4}, kEuphVoiced, -1, 1, 4},
       {"the continuative 書き", u"ｶｷｻｯｷ", kGodan, 1, 2, {}, kRenyou, -1, 1, 2},
       {"the conclusive 書く", u"ｶｸｻｯｷ", kGodan, 1, 2, {}, kShushi, -1, 1, 2},
+      {"書か before another clause", u"ｶｶｻｯｷ", kGodan, 1, 2, {}, kMizen, -1, 1, 0},
+      {"書か before a comma", u"ｶｶ､", kGodan, 1, 2, {}, kMizen, -1, 1, 0},
+      {"書か in a list before more reading", u"ｶｶｻｯｷ", kGodan, 1, 2, {}, kMizen, -1, 2, 0},
+      {"書こ before another clause", u"ｶｺｻｯｷ", kGodan, 1, 2, {}, kVolitional, -1, 1, 0},
+      {"高かろ before another clause", u"ﾀｶｶﾛｻｯｷ", kAdjective, 2, 4, {}, kMizen, -1, 1, 0},
+      {"書か at the reading's end stays", u"ｶｶ", kGodan, 1, 2, {}, kMizen, -1, 1, 2},
+      {"書か where the user ended the clause stays", u"ｶｶｻｯｷ", kGodan, 1, 2, {}, kMizen, 2, 1, 2},
+      {"書かない", u"ｶｶﾅｲｻｯｷ", kGodan, 1, 2, {4}, kMizen, -1, 1, 4},
+      {"書こう", u"ｶｺｳｻｯｷ", kGodan, 1, 2, {3}, kVolitional, -1, 1, 3},
+      {"a form the continuative shares", u"ｷｷｻｯｷ", kGodan, 1, 2, {}, kMizenRenyou, -1, 1, 2},
   };
   for (const auto& c : cases) {
     Reading(c.reading);
