@@ -17,17 +17,34 @@ int CDrmIF::Init(const char* richModule, const char* recordModule, WORD enabledT
   return done;
 }
 
+CDrmIF::AddingRun::AddingRun(CDrmIF& drm) : m_drm(drm) {
+  m_drm.m_pRunRegistry.reset(new (std::nothrow) CDrmReg(
+      m_drm.UserFolder(), m_drm.FileManager(), m_drm.IoFlag(), DRM_LIST_OWN | DRM_LIST_SEARCH_APP));
+  m_drm.m_nRunRegistered = -1;
+}
+
+CDrmIF::AddingRun::~AddingRun() {
+  m_drm.m_pRunRegistry.reset();
+  m_drm.m_nRunRegistered = -1;
+}
+
 int CDrmIF::AddDic(int list, const char* name, const char* title, DWORD use) {
   if (!name) return 0;
-  if (!title) {
-    CDrmReg reg(UserFolder(), FileManager(), IoFlag(), DRM_LIST_OWN | DRM_LIST_SEARCH_APP);
-    if (reg.ReadDrmDic() > 0) {
-      const tagDRMDIC* registered = reg.GetDrmDic(name);
-      if (!registered) return 0;
-      return CDrmMng::AddDic(list, name, registered->szTitle, use);
-    }
+  if (title) return CDrmMng::AddDic(list, name, title, use);
+  if (m_pRunRegistry != nullptr) {
+    if (m_nRunRegistered < 0) m_nRunRegistered = m_pRunRegistry->ReadDrmDic();
+    return AddRegistered(*m_pRunRegistry, m_nRunRegistered, list, name, use);
   }
-  return CDrmMng::AddDic(list, name, title, use);
+  CDrmReg reg(UserFolder(), FileManager(), IoFlag(), DRM_LIST_OWN | DRM_LIST_SEARCH_APP);
+  const int count = reg.ReadDrmDic();
+  return AddRegistered(reg, count, list, name, use);
+}
+
+int CDrmIF::AddRegistered(CDrmReg& reg, int count, int list, const char* name, DWORD use) {
+  if (count <= 0) return CDrmMng::AddDic(list, name, nullptr, use);
+  const tagDRMDIC* registered = reg.GetDrmDic(name);
+  if (!registered) return 0;
+  return CDrmMng::AddDic(list, name, registered->szTitle, use);
 }
 
 int CDrmIF::SetIndexBuf(unsigned n) {

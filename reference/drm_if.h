@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "reference/drm_mng.h"
+#include "reference/drm_reg.h"
 #include "reference/drm_search_result.h"
 
 // Search status.
@@ -58,6 +59,20 @@ class CDrmIF : public CDrmMng {
   // Without a title the registered dictionaries give it: when any is
   // registered, a name that is not among them is refused (0).
   int AddDic(int list, const char* name, const char* title, DWORD use) override;
+  // While one lives, the AddDic calls without a title take the registered
+  // dictionaries from one read of the registry's lists, made at the first
+  // of them: a session adds its dictionaries one after another, and each
+  // read is some dozen registry reads and file checks.
+  class AddingRun {
+   public:
+    explicit AddingRun(CDrmIF& drm);
+    ~AddingRun();
+    AddingRun(const AddingRun&) = delete;
+    AddingRun& operator=(const AddingRun&) = delete;
+
+   private:
+    CDrmIF& m_drm;
+  };
 
   // Slot buffers for n slots (search info -1, join counts unset, no
   // results); 0 and nothing changed while a run may use the held ones
@@ -122,6 +137,14 @@ class CDrmIF : public CDrmMng {
   // Replaces or creates a held result from a copy of `result`; false (the
   // held one unchanged) when memory is short.
   static bool CopyInto(std::unique_ptr<CDrmSearchResult>& held, const CDrmSearchResult* result);
+  // AddDic of a dictionary without a title over the registry's lists `reg`
+  // read with `count` dictionaries.
+  int AddRegistered(CDrmReg& reg, int count, int list, const char* name, DWORD use);
+
+  // The registry's lists of the AddingRun that lives (null: none), and
+  // their size once read (-1: not read yet).
+  std::unique_ptr<CDrmReg> m_pRunRegistry;
+  int m_nRunRegistered = -1;
 
   std::vector<std::unique_ptr<CDrmSearchResult>> m_Results;
   unsigned m_nSlots = 0;

@@ -52,6 +52,7 @@ int CManager::InitDrmIF(void* data) {
                  static_cast<int>(m_dwMapShared));
   m_pDrmIF->SetSearchTargetAdd(block->dwSearchTarget);
   m_pDrmIF->SetEnglishDicStatus(block->dwEngStatus);
+  CDrmIF::AddingRun run(*m_pDrmIF);
   for (int i = 0; i < DRMIF_DIC_COUNT; ++i) {
     const char* name = block->pJpnDic[i];
     if (name != nullptr && name[0] != 0) m_pDrmIF->AddJapaneseDic(name, nullptr, block->dwJpnFlag[i]);

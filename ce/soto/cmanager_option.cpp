@@ -826,6 +826,7 @@ void CManager::setDrmSearchInfoEx(QUIBCEPACKET* packet, unsigned short a) {
   drm->ClearKeywordSearch();
   drm->ClearAllDic();
   drm->SetEnabledType(info->wEnabledType);
+  CDrmIF::AddingRun run(*drm);
   for (int i = 0; i < QUIBCE_DRM_DICS; ++i) {
     const char* name = info->pJapaneseName[i];
     if (name != nullptr && name[0] != 0) drm->AddJapaneseDic(name, nullptr, info->dwJapaneseFlag[i]);

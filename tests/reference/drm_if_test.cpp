@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ce/soto/if_eng_unix.h"
 #include "platform/winreg.h"
@@ -153,6 +155,38 @@ class DrmIFRegistryTest : public quibtest::HostedTest {
   DrmIFRegistryTest() { g_pWinRegFuncTbl = host_.RegTable(); }
   ~DrmIFRegistryTest() override { g_pWinRegFuncTbl = nullptr; }
   quibtest::TempDir dir_;
+
+  // Registers the files (each made) under their titles in the user's own
+  // list, replacing the list.
+  void Register(const std::vector<std::pair<std::string, std::string>>& dics) {
+    HKEY root = nullptr;
+    HKEY key = nullptr;
+    RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ | KEY_WRITE, &root,
+                  const_cast<char*>(dir_.path().c_str()), mng(), host_.RegTable());
+    RegCreateKeyEx(root, "Software\\Morvane\\QUIB\\DRT\\1.0", 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                   nullptr, &key, nullptr, mng(), host_.RegTable());
+    const DWORD count = static_cast<DWORD>(dics.size());
+    RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), 4, mng(),
+                  host_.RegTable());
+    for (size_t i = 0; i < dics.size(); ++i) {
+      const std::string& file = dics[i].first;
+      const std::string& title = dics[i].second;
+      quibtest::WriteText(file, "x");
+      RegSetValueEx(key, ("File" + std::to_string(i)).c_str(), 0, REG_SZ,
+                    reinterpret_cast<const BYTE*>(file.c_str()), static_cast<DWORD>(file.size() + 1),
+                    mng(), host_.RegTable());
+      RegSetValueEx(key, ("Title" + std::to_string(i)).c_str(), 0, REG_SZ,
+                    reinterpret_cast<const BYTE*>(title.c_str()), static_cast<DWORD>(title.size() + 1),
+                    mng(), host_.RegTable());
+    }
+    RegCloseKey(key, mng(), host_.RegTable());
+    RegCloseKey(root, mng(), host_.RegTable());
+  }
+  std::string Title(CDrmIF& drm, int list, int i) {
+    char title[DRM_NAME_SIZE] = {};
+    drm.GetDrmEngine(list, i)->GetDicType(nullptr, 0, title, sizeof title);
+    return title;
+  }
 };
 
 TEST_F(DrmIFRegistryTest, ARegisteredDictionaryBringsItsTitleAndOthersAreRefused) {
@@ -184,6 +218,37 @@ TEST_F(DrmIFRegistryTest, ARegisteredDictionaryBringsItsTitleAndOthersAreRefused
   EXPECT_STREQ("Japanese words", title);
   drm.GetDrmEngine(1, 0)->GetDicType(nullptr, 0, title, sizeof title);
   EXPECT_STREQ("Mine", title);
+}
+
+// The dictionaries a session adds in one run take their titles from one
+// read of the registry's lists: a dictionary registered during the run is
+// seen only by the next one, and each run reads the lists afresh.
+TEST_F(DrmIFRegistryTest, OneRunOfAddsReadsTheRegisteredListOnce) {
+  const std::string ja = dir_.File("ja.dic"), en = dir_.File("en.dic"), late = dir_.File("late.dic");
+  Register({{ja, "Japanese words"}, {en, "English words"}});
+  CDrmIF drm(dir_.path().c_str(), mng(), 0);
+  {
+    CDrmIF::AddingRun run(drm);
+    EXPECT_EQ(1, drm.AddJapaneseDic(ja.c_str(), nullptr, 1));
+    Register({{ja, "Japanese words"}, {en, "English words"}, {late, "Late"}});
+    EXPECT_EQ(1, drm.AddEnglishDic(en.c_str(), nullptr, 1));
+    EXPECT_EQ(0, drm.AddJapaneseDic(late.c_str(), nullptr, 1)) << "registered after the run read the lists";
+    EXPECT_EQ(1, drm.AddJapaneseDic(dir_.File("given.dic").c_str(), "Given", 1))
+        << "a title given needs no registration";
+  }
+  EXPECT_EQ(1, drm.AddJapaneseDic(late.c_str(), nullptr, 1)) << "after the run the lists are read again";
+  EXPECT_EQ("Japanese words", Title(drm, 0, 0));
+  EXPECT_EQ("English words", Title(drm, 1, 0));
+  EXPECT_EQ("Given", Title(drm, 0, 1));
+  EXPECT_EQ("Late", Title(drm, 0, 2));
+
+  // With nothing registered a run adds every dictionary under no title, as
+  // a single add does.
+  Register({});
+  CDrmIF bare(dir_.path().c_str(), mng(), 0);
+  CDrmIF::AddingRun run(bare);
+  EXPECT_EQ(1, bare.AddJapaneseDic(ja.c_str(), nullptr, 1));
+  EXPECT_EQ(1, bare.AddEnglishDic(en.c_str(), nullptr, 1));
 }
 
 }  // namespace
