@@ -638,6 +638,27 @@ std::string RegistryWriteFailure() {
   return g_write_failure;
 }
 
+LONG ReadUserKeyValues(const char* path, std::map<std::string, RegistryValue>* values) {
+  values->clear();
+  std::lock_guard<std::mutex> lock(g_registry_mutex);
+  OpenKey opened;
+  std::shared_ptr<const Store> store;
+  LONG rc = ResolveAndRead(reinterpret_cast<HKEY>(kCurrentUser), nullptr, &opened, &store);
+  if (rc != kSuccess) return rc;
+  opened.path = JoinPath(opened.path, path);
+  if (!KeyExists(*store, opened)) return kNotFound;
+  auto found = store->find(KeyId(opened.root, opened.path));
+  if (found == store->end()) return kSuccess;
+  for (const auto& v : found->second.values) {
+    RegistryValue& value = (*values)[v.first];
+    value.type = v.second.type;
+    value.data = v.second.data;
+  }
+  return kSuccess;
+}
+
+std::string RegistryNameKey(const std::string& name) { return Folded(name); }
+
 tagWINREG_FUNCTBL* RegistryTable() {
   static tagWINREG_FUNCTBL table = {OpenKeyEntry,   CloseKeyEntry, QueryValueEntry,
                                     CreateKeyEntry, SetValueEntry, DeleteValueEntry};

@@ -21,6 +21,7 @@
 #ifndef QUIB_HOST_HOST_REGISTRY_H
 #define QUIB_HOST_HOST_REGISTRY_H
 
+#include <map>
 #include <string>
 
 #include "platform/cm_functable.h"
@@ -36,6 +37,21 @@ tagWINREG_FUNCTBL* RegistryTable();
 // The store file and the cause of the last save that failed (error 1013),
 // "" when none has.
 std::string RegistryWriteFailure();
+
+// One value as the table's query answers it: its type and its bytes.
+struct RegistryValue {
+  DWORD type = 0;
+  std::string data;
+};
+// Every value of the current user's key `path` in the store of the
+// configured users' folder, read at once and keyed by RegistryNameKey: a
+// reader of many values of one key reads the store once, where the table
+// checks the store's file for every value it answers. Answers as the
+// table's open of the key does (0; 2 no such key; 3, 1009, 1016).
+LONG ReadUserKeyValues(const char* path, std::map<std::string, RegistryValue>* values);
+// A value's name as ReadUserKeyValues keys it (the table compares names
+// ignoring ASCII letter case).
+std::string RegistryNameKey(const std::string& name);
 
 }  // namespace quibhost
 

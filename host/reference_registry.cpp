@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "common/win_type.h"
 #include "host/host_registry.h"
@@ -34,29 +35,29 @@ class Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
-  LONG Open(DWORD access, const std::string& path = kOwnListKey) {
-    return table_->open_key(HKEY_CURRENT_USER, path.c_str(), 0, access, &key_, nullptr, nullptr);
-  }
+  // Reads the key's values, all at once: a walk of the lists reads a
+  // dozen values of a key, and the table checks the store's file for each.
+  LONG Read(const std::string& path = kOwnListKey) { return ReadUserKeyValues(path.c_str(), &values_); }
   LONG Create(const std::string& path = kOwnListKey) {
     return table_->create_key(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                               &key_, nullptr, nullptr);
   }
+  // A value of the key Read read, as the table's query of a text into 260
+  // bytes and of a number into 4 answers them.
   bool Text(const std::string& name, std::string* out) const {
-    char value[261] = {};
-    DWORD type = 0, size = sizeof value - 1;
-    if (table_->query_value(key_, name.c_str(), nullptr, &type,
-                            reinterpret_cast<BYTE*>(value), &size, nullptr) != 0 ||
-        type != REG_SZ) {
-      return false;
-    }
-    *out = std::string(value, strnlen(value, size));
+    const auto v = values_.find(RegistryNameKey(name));
+    if (v == values_.end() || v->second.type != REG_SZ || v->second.data.size() > kTextRoom) return false;
+    const std::string& data = v->second.data;
+    *out = std::string(data.data(), strnlen(data.data(), data.size()));
     return true;
   }
   bool Number(const std::string& name, DWORD* out) const {
-    DWORD type = 0, size = sizeof *out;
-    return table_->query_value(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(out),
-                               &size, nullptr) == 0 &&
-           type == REG_DWORD && size == sizeof *out;
+    const auto v = values_.find(RegistryNameKey(name));
+    if (v == values_.end() || v->second.type != REG_DWORD || v->second.data.size() != sizeof *out) {
+      return false;
+    }
+    std::memcpy(out, v->second.data.data(), sizeof *out);
+    return true;
   }
   LONG SetText(const std::string& name, const std::string& value) {
     return table_->set_value(key_, name.c_str(), 0, REG_SZ,
@@ -69,8 +70,10 @@ class Key {
   }
 
  private:
+  static constexpr DWORD kTextRoom = 260;
   tagWINREG_FUNCTBL* table_;
   HKEY key_ = nullptr;
+  std::map<std::string, RegistryValue> values_;
 };
 
 // The registry table's answer to a save that failed.
@@ -98,7 +101,7 @@ bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReferenc
   for (DWORD n = 0; n < kMaxListedDics; ++n) {
     Key key(table);
     const std::string path = std::string(kSearchAppKey) + "\\" + Numbered("Dictionary", n);
-    const LONG rc = key.Open(KEY_READ, path);
+    const LONG rc = key.Read(path);
     if (rc == 2) {
       free = n;
       break;
@@ -163,7 +166,7 @@ bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given
   DWORD count = 0;
   {
     Key key(table);
-    const LONG rc = key.Open(KEY_READ);
+    const LONG rc = key.Read();
     if (rc != 0 && rc != 2) {
       *error = Failed("read", rc);
       return false;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,44 @@ TEST(HostRegistry, WithoutAFolderTheConfiguredUsersFolderIsUsed) {
   reg.Close(key);
   EXPECT_TRUE(std::filesystem::exists(users.File("nested/users/") +
                                       quibhost::kQuibRegistryFileName));
+}
+
+// A key's values read at once answer as the table's queries do: by name
+// whatever its letter case, each with its type and bytes, from the store as
+// it is on disk now; a missing key or a store without a folder answers as
+// the table's open does.
+TEST(HostRegistry, AKeysValuesReadAtOnceAnswerAsItsQueries) {
+  TempDir users;
+  quibhost::Host host;
+  Registry reg(host);
+  std::map<std::string, quibhost::RegistryValue> values;
+  EXPECT_EQ(3, quibhost::ReadUserKeyValues(kKeyPath, &values)) << "no users' folder configured";
+  host.config().Set("ModulePath", "UsersDir", users.path());
+  EXPECT_EQ(2, quibhost::ReadUserKeyValues(kKeyPath, &values)) << "no store yet";
+  HKEY key = nullptr;
+  ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, nullptr));
+  ASSERT_EQ(0, reg.SetText(key, "File0", "/dic/ja.drt"));
+  ASSERT_EQ(0, reg.SetNumber(key, "Count", 7));
+  reg.Close(key);
+  ASSERT_EQ(0, quibhost::ReadUserKeyValues(kKeyPath, &values));
+  ASSERT_EQ(2u, values.size());
+  const quibhost::RegistryValue& file = values[quibhost::RegistryNameKey("FILE0")];
+  EXPECT_EQ(1u, file.type);
+  EXPECT_EQ(std::string("/dic/ja.drt", 12), file.data) << "the bytes written, the end included";
+  const quibhost::RegistryValue& count = values[quibhost::RegistryNameKey("count")];
+  EXPECT_EQ(4u, count.type);
+  EXPECT_EQ(std::string("\x07\0\0\0", 4), count.data);
+  EXPECT_EQ(2, quibhost::ReadUserKeyValues("Software\\Morvane\\Other", &values));
+  EXPECT_TRUE(values.empty());
+
+  // Rewritten behind the process: read as it is now.
+  const std::string store = users.File(quibhost::kQuibRegistryFileName);
+  const std::string text = ReadText(store);
+  const size_t at = text.find("ja.drt");
+  ASSERT_NE(std::string::npos, at);
+  WriteText(store, text.substr(0, at) + "en.drt" + text.substr(at + 6));
+  ASSERT_EQ(0, quibhost::ReadUserKeyValues(kKeyPath, &values));
+  EXPECT_EQ(std::string("/dic/en.drt", 12), values[quibhost::RegistryNameKey("File0")].data);
 }
 
 // Two processes that change one store at once: each change is a load, a
