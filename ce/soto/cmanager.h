@@ -487,6 +487,11 @@ class CManager : private cmanager::SessionData {
   short SrchVFkeyFromVTbl(unsigned short key, unsigned long bit, unsigned short* fno);
   // The function number that `key` runs in the state of `bit`, -1 when none.
   short GetFkeynoFromAAJ(unsigned short key, unsigned long bit);
+  // GetFkeynoFromAAJ of each of `count` keys in each of `states` state bits,
+  // into numbers[state * count + key] (-1 as 0xFFFF); each group's rows are
+  // searched once for every key, where the one by one search searches them
+  // again for every state of the group.
+  void FillFkeyNumbers(const DWORD* bits, int states, const WORD* keys, int count, WORD* numbers);
   int IsEnableVfkey(short n, unsigned long bit);
   short GetPAAJsFromFkeynoFkeyIndex(unsigned short n, unsigned short group, const WORD** keys);
   short GetPAAJsFromVFkeyno(unsigned short n, const WORD** keys);

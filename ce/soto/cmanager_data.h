@@ -420,10 +420,6 @@ struct KeyMachine {
   WORD m_tanDelChoice = 0;                    // the choice of word deletion
   WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
   WORD m_vfKeys[FKEY_ASSIGN_KEYS] = {};       // keys of GetPAAJsFromVFkeyno
-  // Set only while the per-state F-key numbers are filled in: the rows do
-  // not change meanwhile, so each group's keys are indexed once instead of
-  // scanning the group for every key of every state.
-  FkeyFirstRows* m_fkeyFirstRows = nullptr;
   // The mouse: the event words of the last three events and the held flag.
   struct MouseEvent {
     BYTE kind;

@@ -198,7 +198,7 @@ short CManager::SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigne
   const FKEYASSIGNDATA* rows = GetPFkeyAssignData();
   if (rows == nullptr || !GroupRows(m_pMapData, group, &first, &end)) return 0;
   // The first record that lists the key ends the search.
-  const int r = FirstRowWithKey(rows, group, first, end, key, m_fkeyFirstRows);
+  const int r = FirstRowWithKey(rows, group, first, end, key, nullptr);
   if (r < 0) return 0;
   const WORD n = rows[r].wFno;
   *fno = n;
@@ -225,6 +225,71 @@ short CManager::SrchVFkeyFromVTbl(unsigned short key, unsigned long bit, unsigne
 short CManager::GetFkeynoFromAAJ(unsigned short key, unsigned long bit) {
   unsigned short n = 0;
   return SrchFkeyI(key, bit, &n, GetFkeyIndex(bit), 0) ? static_cast<short>(n) : -1;
+}
+
+void CManager::FillFkeyNumbers(const DWORD* bits, int states, const WORD* keys, int count,
+                               WORD* numbers) {
+  const FKEYASSIGNDATA* rows = GetPFkeyAssignData();
+  if (m_pMapData == nullptr || rows == nullptr || count <= 0) return;
+  cmanager::FkeyFirstRows index;
+  index.rows = rows;
+  // Each key's first row in a group (-1 none), looked up once a group.
+  std::vector<int> firstRow[FKEY_INDEX_COUNT];
+  const auto rowOf = [&](WORD group, int k) {
+    if (group >= FKEY_INDEX_COUNT) return -1;
+    std::vector<int>& found = firstRow[group];
+    if (found.empty()) {
+      found.assign(static_cast<size_t>(count), -1);
+      int first, end;
+      if (GroupRows(m_pMapData, group, &first, &end)) {
+        for (int i = 0; i < count; ++i) found[i] = FirstRowWithKey(rows, group, first, end, keys[i], &index);
+      }
+    }
+    return found[static_cast<size_t>(k)];
+  };
+  // As SrchFkeyFromIndex judges the number of the key's row.
+  const auto usable = [&](int r, unsigned long bit) {
+    if (r < 0) return false;
+    const WORD n = rows[r].wFno;
+    if (n >= FKEY_FUNC_COUNT || !(m_pMapData->FKeyState[n] & bit)) return false;
+    if (bit == kBitOff && !RunsWhileOff(n, m_tpMenuOffMode)) return false;
+    return !(m_kanaLockFuncDisable && n >= 165 && n <= 167);
+  };
+  // The number of the first record searched everywhere that lists the key
+  // (FKEY_KEY_NONE: none), as SrchVFkeyFromVTbl finds it.
+  std::vector<WORD> everywhere(static_cast<size_t>(count), FKEY_KEY_NONE);
+  for (int i = 0; i < count; ++i) {
+    bool listed = false;
+    for (int e = 0; e < kEverywhereRecords && !listed; ++e) {
+      FKEYASSIGNDATA r;
+      EverywhereRecord(m_pMapData, e, &r);
+      for (WORD k : r.wKey) {
+        if (k != keys[i]) continue;
+        everywhere[i] = r.wFno;
+        listed = true;
+        break;
+      }
+    }
+  }
+  for (int s = 0; s < states; ++s) {
+    const unsigned long bit = bits[s];
+    const WORD group = GetFkeyIndex(bit);
+    for (int i = 0; i < count; ++i) {
+      WORD* out = &numbers[s * count + i];
+      int r = rowOf(group, i);
+      const WORD v = everywhere[i];
+      const bool vUsable = v < FKEY_FUNC_COUNT && (m_pMapData->FKeyState[v] & bit);
+      if (usable(r, bit)) {
+        *out = rows[r].wFno;
+      } else if (vUsable) {
+        *out = v;
+      } else if (bit == kBitCodeInput && usable(r = rowOf(kGroupSymbols, i), bit)) {
+        *out = rows[r].wFno;
+      } else {
+        *out = static_cast<WORD>(-1);
+      }
+    }
+  }
 }
 
 int CManager::IsEnableVfkey(short n, unsigned long bit) {

@@ -224,19 +224,13 @@ void CManager::SetVerticalKeyAssign() {
 void CManager::SetFunctionKeyInfo() {
   SESSION_DATA_BLOCK* b = m_pMapData;
   if (b == nullptr) return;
-  cmanager::FkeyFirstRows index;
-  index.rows = GetPFkeyAssignData();
-  m_fkeyFirstRows = &index;
-  for (int i = 0; i < SESSION_MODE_STATES; ++i) {
-    for (int m = 0; m < 4; ++m) {
-      for (int j = 0; j < SESSION_FKEYS; ++j) {
-        const WORD key = static_cast<WORD>(kFKeyFirst + j + kFKeyModifiers[m]);
-        b->FKeyInfo[i][m * SESSION_FKEYS + j] =
-            static_cast<WORD>(GetFkeynoFromAAJ(key, kModeStateBit[i]));
-      }
+  WORD keys[SESSION_FKEY_INFO];
+  for (int m = 0; m < 4; ++m) {
+    for (int j = 0; j < SESSION_FKEYS; ++j) {
+      keys[m * SESSION_FKEYS + j] = static_cast<WORD>(kFKeyFirst + j + kFKeyModifiers[m]);
     }
   }
-  m_fkeyFirstRows = nullptr;
+  FillFkeyNumbers(kModeStateBit, SESSION_MODE_STATES, keys, SESSION_FKEY_INFO, &b->FKeyInfo[0][0]);
 }
 
 void CManager::OpenHardAdjust(unsigned short keyboardType) {
