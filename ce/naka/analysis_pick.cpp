@@ -156,6 +156,10 @@ constexpr BYTE kNoUsageCost = 20;
 // there the piece may well begin with its first word (苦手, 外国), where
 // after a symbol the particle is what is expected.
 constexpr int kFreshStartMargin = 3;
+// The cost byte of the commonest words: every word used once in ten
+// thousand words or more (日, 朝, 後) has it, however much commoner it is,
+// so the byte understates such a word by up to several decades.
+constexpr BYTE kTopCostByte = 1;
 // Rare words that read across the run tried before the run stands.
 constexpr int kRarePicks = 8;
 // The morae a word that no usage data knows reads past a particle of one
@@ -713,7 +717,15 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     const bool purpose = purposeRow && HinsiView(m_byAnsHit).VerbClass() != 0;
     if (!sameClass && !purpose) continue;
     if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) continue;
-    if (purpose ? cost <= longer : cost + ancillary(shorter) < longer) return s;
+    // A shorter word of the top cost byte is likelier than its byte says
+    // (日 + が against 彼我): it keeps the stretch unless the longer
+    // reading is a decade likelier by the bytes and prices. Not a
+    // predicate's stem, whose ending is its own: that byte is the stem's
+    // share of a verb (置 + く + って against 送 + って).
+    const bool uninflected = shorter.byGobiEnd <= shorter.byStemEnd;
+    const int allowance =
+        cost <= kTopCostByte && uninflected ? ancprice::kStepsPerDecade : 0;
+    if (purpose ? cost <= longer : cost + ancillary(shorter) < longer + allowance) return s;
   }
   m_nKohoCur = r;
   DicCheck(cls);

@@ -162,6 +162,44 @@ TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
   }
 }
 
+// The top cost byte holds every common word, however much commoner it is
+// than the byte says: such a shorter word with its particle (日 + が) keeps
+// the stretch against a longer bare word (彼我) unless that one is a decade
+// likelier by the bytes. A shorter word of a lower byte has no such
+// allowance. The lexicon's costs set the bytes by their quantiles here:
+// 日 takes byte 1 and 彼我 byte 7 in the first lexicon, 日 byte 5 and 彼我
+// byte 10 in the second (木 and the verbs fill the lower and upper steps).
+TEST_F(PairConversion, ACommonWordOfTheTopCostByteKeepsItsParticleFromALongerWord) {
+  const struct {
+    const char* nouns;
+    const char* expected;
+  } cases[] = {
+      {"日,1,1,1000,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "彼我,1,1,2000,名詞,一般,*,*,*,*,彼我,ヒガ,ヒガ\n",
+       "日が"},
+      {"木,1,1,500,名詞,一般,*,*,*,*,木,キ,キ\n"
+       "日,1,1,1000,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "彼我,1,1,2000,名詞,一般,*,*,*,*,彼我,ヒガ,ヒガ\n",
+       "彼我"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    WriteLexicon("Noun.csv", c.nouns);
+    const std::string config = Build("top" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, "ひが")) << c.nouns;
+  }
+}
+
+// A verb's stem of the top byte has no such allowance: its ending is its
+// own, and the byte is the stem's share of the verb. 置 + く + って would
+// otherwise take the stretch from 送 + って, a verb of the same byte.
+TEST_F(PairConversion, AVerbStemOfTheTopCostByteHasNoAllowance) {
+  WriteLexicon("Verb.csv",
+               "置く,1,1,1000,動詞,自立,*,*,五段・カ行イ音便,基本形,置く,オク,オク\n"
+               "送る,1,1,1000,動詞,自立,*,*,五段・ラ行,基本形,送る,オクル,オクル\n");
+  EXPECT_EQ("送って", Convert(Build("verbs", false), "おくって"));
+}
+
 // The shorter word may inflect: a godan verb's stem with its euphonic
 // ending against an ichidan verb whose stem reads the ending too (置 + いた
 // against 老い + た). The commoner verb wins either way.
