@@ -280,14 +280,19 @@ int CBlockInfo::GetBlockNo(const BYTE* reading) const {
   }
   if (m_pBlockTbl == nullptr || m_dwBlockKosu == 0) return -1;
   // The end entry, whose key reads as the end mark, is the upper sentinel.
+  // The keys are compared where they lie, as GetBlockIndex hands them out:
+  // every lookup of a reading searches the index.
+  static const BYTE kEndKey[kBlockKeySize] = {kDicEndMark};
+  auto key = [this](long n) {
+    const BYTE* k = m_pBlockTbl[n].abyIndex;
+    return k[0] == 0 ? kEndKey : k;
+  };
   long low = 0;
   long high = static_cast<long>(m_dwBlockKosu);
   long result = -1;
-  BYTE key[kBlockKeyBufferSize];
   while (low <= high) {
     long middle = (low + high) / 2;
-    GetBlockIndex(static_cast<DWORD>(middle), key);
-    int order = IndexCompare(key, reading);
+    int order = IndexCompare(key(middle), reading);
     if (order == 0) {
       result = middle;
       break;
@@ -297,8 +302,7 @@ int CBlockInfo::GetBlockNo(const BYTE* reading) const {
       continue;
     }
     if (middle == low) {
-      GetBlockIndex(static_cast<DWORD>(high), key);
-      result = IndexCompare(key, reading) > 0 ? low : high;
+      result = IndexCompare(key(high), reading) > 0 ? low : high;
       break;
     }
     low = middle;
@@ -352,12 +356,6 @@ QUIB_BLOCK_SETTER(SetTailSize, wTailSize, WORD)
 QUIB_BLOCK_SETTER(SetGabSize, wGabSize, WORD)
 QUIB_BLOCK_SETTER(SetLinkNo, sLinkNo, short)
 #undef QUIB_BLOCK_SETTER
-
-DWORD CBlockInfo::GetBlockSize(DWORD n) const {
-  if (!Valid(n)) return 0;
-  const tagBLOCKTBL& e = m_pBlockTbl[n];
-  return static_cast<DWORD>(e.wBcSize) + e.wBtLinkSize + e.wTailSize;
-}
 
 int CBlockInfo::GetPreBlockNo(DWORD n) const {
   if (m_pBlockTbl == nullptr || (n == m_dwBlockNoTop && n < m_dwBlockKosu)) return -1;

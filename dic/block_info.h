@@ -117,7 +117,11 @@ class CBlockInfo : public CDicTable {
   int SetLinkNo(DWORD n, short next);
 
   // Double-array + BT-link + tail size of block n.
-  DWORD GetBlockSize(DWORD n) const;
+  DWORD GetBlockSize(DWORD n) const {
+    if (!Valid(n)) return 0;
+    const tagBLOCKTBL& e = m_pBlockTbl[n];
+    return static_cast<DWORD>(e.wBcSize) + e.wBtLinkSize + e.wTailSize;
+  }
   // The block whose link number is n (its predecessor in the file); -1
   // for the top block or when none is found.
   int GetPreBlockNo(DWORD n) const;

@@ -431,7 +431,10 @@ class CDicFile : public CQuibFile {
   // Puts the block in free space that the file on disk does not use (at or
   // after `minAddress`), moving another block into the free space around
   // it first when that space is too large for one gap (`splitHole`).
-  int SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole = true);
+  // `before`, when given, is the block index as it is now, saved by the
+  // caller (a copy of the whole index each time).
+  int SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole = true,
+                   const CBlockInfo::State* before = nullptr);
   int SplitHoleAround(DWORD n);
   // 1 when block n lies where the file on disk has it.
   int IsCommittedPlace(DWORD n);
@@ -442,7 +445,11 @@ class CDicFile : public CQuibFile {
   // block's nodes, links and tail): a file that saves what its writes
   // replace may save the whole at the first piece.
   virtual void WillWrite(DWORD /*offset*/, DWORD /*size*/) {}
-  int CommitStore();
+  // Writes the tables, the block index and the header. A store that goes
+  // on placing blocks after it (`goesOn`) begins again from the state just
+  // committed; the others end right after, and skip the walk of the index
+  // that takes its extents.
+  int CommitStore(bool goesOn = false);
   int CommitIndex(DWORD offset, DWORD size);
   int WriteHeaderWithList(const tagDICTABLEENTRY* list);
   int GrowTables(const tagDICTABLEENTRY* before);

@@ -101,7 +101,8 @@ int CDicFile::IsSafePlace(DWORD n) const {
   return 1;
 }
 
-int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole) {
+int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole,
+                           const CBlockInfo::State* before) {
   if (block.GetBlockNo() < 0) return 0;
   DWORD n = static_cast<DWORD>(block.GetBlockNo());
   DWORD count = m_BlockInfo.GetBlockKosu();
@@ -113,56 +114,57 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
 
   // The free stretches of the new layout without n, each after a block (or
   // in front, -1), less what the file on disk still uses (its extents do
-  // not overlap).
+  // not overlap), in address order.
   struct Place {
     unsigned long long from, to;  // to == kOpen: beyond the end
     int after;
   };
   constexpr unsigned long long kOpen = ~0ULL;
-  std::vector<Place> places;
-  places.reserve(2 * count + 2);
   const auto& committed = SortedCommitted();
-  // The stretches come in address order in a sound file: the search for
-  // the first extent that ends past a stretch's start goes on from where
-  // the last one found it.
-  auto found = committed.begin();
-  unsigned long long foundFor = 0;
-  auto add = [&](unsigned long long from, unsigned long long to, int after) {
-    from = std::max<unsigned long long>(from, start);
-    auto endsAtOrBefore = [](const std::pair<DWORD, DWORD>& e, unsigned long long at) {
-      return e.second <= at;
-    };
-    auto used = found;
-    if (from < foundFor) {
-      used = std::lower_bound(committed.begin(), committed.end(), from, endsAtOrBefore);
-    } else {
-      while (used != committed.end() && endsAtOrBefore(*used, from)) ++used;
-    }
-    found = used;
-    foundFor = from;
-    for (; from < to; ++used) {
-      unsigned long long pieceEnd =
-          used == committed.end() ? to : std::min<unsigned long long>(used->first, to);
-      if (pieceEnd > from && (pieceEnd == kOpen || pieceEnd - from >= size)) {
-        places.push_back({from, pieceEnd, after});
+  auto walk = [&](auto&& sink) {
+    const tagBLOCKTBL* table = m_BlockInfo.GetBlockTbl();
+    // The stretches come in address order in a sound file: the search for
+    // the first extent that ends past a stretch's start goes on from where
+    // the last one found it.
+    auto found = committed.begin();
+    unsigned long long foundFor = 0;
+    auto add = [&](unsigned long long from, unsigned long long to, int after) {
+      from = std::max<unsigned long long>(from, start);
+      auto endsAtOrBefore = [](const std::pair<DWORD, DWORD>& e, unsigned long long at) {
+        return e.second <= at;
+      };
+      auto used = found;
+      if (from < foundFor) {
+        used = std::lower_bound(committed.begin(), committed.end(), from, endsAtOrBefore);
+      } else {
+        while (used != committed.end() && endsAtOrBefore(*used, from)) ++used;
       }
-      if (used == committed.end()) break;
-      from = std::max<unsigned long long>(from, used->second);
+      found = used;
+      foundFor = from;
+      for (; from < to; ++used) {
+        unsigned long long pieceEnd =
+            used == committed.end() ? to : std::min<unsigned long long>(used->first, to);
+        if (pieceEnd > from && (pieceEnd == kOpen || pieceEnd - from >= size)) {
+          sink(Place{from, pieceEnd, after});
+        }
+        if (used == committed.end()) break;
+        from = std::max<unsigned long long>(from, used->second);
+      }
+    };
+    unsigned long long previousEnd = m_BlockInfo.GetBlockStart();
+    int after = -1;
+    long b = static_cast<long>(m_BlockInfo.GetBlockNoTop());
+    for (DWORD steps = 0; b >= 0 && b < static_cast<long>(count) && steps <= count; ++steps) {
+      if (static_cast<DWORD>(b) != n) {
+        add(previousEnd, table[b].dwAddress, after);
+        previousEnd = static_cast<unsigned long long>(table[b].dwAddress) +
+                      m_BlockInfo.GetBlockSize(static_cast<DWORD>(b));
+        after = static_cast<int>(b);
+      }
+      b = table[b].sLinkNo;
     }
+    add(previousEnd, kOpen, after);
   };
-  unsigned long long previousEnd = m_BlockInfo.GetBlockStart();
-  int after = -1;
-  long b = static_cast<long>(m_BlockInfo.GetBlockNoTop());
-  for (DWORD steps = 0; b >= 0 && b < static_cast<long>(count) && steps <= count; ++steps) {
-    if (static_cast<DWORD>(b) != n) {
-      add(previousEnd, t[b].dwAddress, after);
-      previousEnd = static_cast<unsigned long long>(t[b].dwAddress) +
-                    m_BlockInfo.GetBlockSize(static_cast<DWORD>(b));
-      after = static_cast<int>(b);
-    }
-    b = t[b].sLinkNo;
-  }
-  add(previousEnd, kOpen, after);
   // The tightest stretch first (the earlier of equal ones); the end of the
   // file last.
   auto tighter = [](const Place& x, const Place& y) {
@@ -170,8 +172,11 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
     return x.to - x.from < y.to - y.from;
   };
 
-  CBlockInfo::State before;
-  m_BlockInfo.SaveState(before);
+  CBlockInfo::State own;
+  if (before == nullptr) {
+    m_BlockInfo.SaveState(own);
+    before = &own;
+  }
   auto take = [&](const Place& p) {
     unsigned long long tries[2] = {p.from, p.to == kOpen ? p.from : p.to - size};
     for (int k = 0; k < (tries[1] != tries[0] ? 2 : 1); ++k) {
@@ -179,15 +184,26 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
       if (address > 0xFFFFFFFFULL - size) continue;
       if (m_BlockInfo.Relocate(n, static_cast<DWORD>(address), p.after, block)) {
         if (IsSafePlace(n)) return true;
-        m_BlockInfo.RestoreState(before);
+        m_BlockInfo.RestoreState(*before);
       }
     }
     return false;
   };
-  // The first place of that order nearly always takes the block: the
-  // others are put in order only when it does not.
-  if (!places.empty()) {
-    if (take(*std::min_element(places.begin(), places.end(), tighter))) return 1;
+  // The first place of that order nearly always takes the block: it is
+  // found in one walk, and the places are listed and put in order only
+  // when it does not (a failed try leaves the index as it was, so the
+  // second walk finds the same places).
+  Place best{};
+  bool any = false;
+  walk([&](const Place& p) {
+    if (!any || tighter(p, best)) best = p;
+    any = true;
+  });
+  if (any) {
+    if (take(best)) return 1;
+    std::vector<Place> places;
+    places.reserve(2 * count + 2);
+    walk([&](const Place& p) { places.push_back(p); });
     std::stable_sort(places.begin(), places.end(), tighter);
     for (size_t i = 1; i < places.size(); ++i) {
       if (take(places[i])) return 1;
@@ -278,7 +294,7 @@ int CDicFile::PlaceBlock(const CDicBlock& block) {
   // In a store the block goes to free space that the file on disk does not
   // use, the tightest first; the index's own choice when that is such
   // space too.
-  if (SafeRelocate(block, m_BlockInfo.GetBlockStart())) return 1;
+  if (SafeRelocate(block, m_BlockInfo.GetBlockStart(), true, &before)) return 1;
   m_BlockInfo.RestoreState(before);
   if (m_BlockInfo.ManageMemory(block, disk)) {
     if (IsSafePlace(n)) return 1;
@@ -337,7 +353,7 @@ int CDicFile::WriteHeaderWithList(const tagDICTABLEENTRY* list) {
   return ok;
 }
 
-int CDicFile::CommitStore() {
+int CDicFile::CommitStore(bool goesOn) {
   m_DicHeader.SetUpdateFlag(1);
   m_DicHeader.SetBlockKosu(m_BlockInfo.GetBlockKosu());
   m_DicHeader.SetBlockNoTop(m_BlockInfo.GetBlockNoTop());
@@ -355,7 +371,7 @@ int CDicFile::CommitStore() {
   m_wCommittedHinOrKosu = m_DicHeader.GetHinOrKosu();
   m_wCommittedNionDaSize = m_DicHeader.GetNionDaSize();
   m_wCommittedNionKosu = m_DicHeader.GetNionKosu();
-  if (m_bInStore) BeginStore();
+  if (m_bInStore && goesOn) BeginStore();
   return 1;
 }
 
@@ -802,7 +818,8 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
     tagBLOCKTBL placed;
     m_BlockInfo.GetBlockInfo(n, &placed);
     if (SafeRelocate(m_Block, placed.dwAddress + m_BlockInfo.GetBlockSize(n), false)) {
-      ok = SaveBlock(m_Block) && CommitStore() && m_BlockInfo.RestoreState(home) && IsSafePlace(n);
+      ok = SaveBlock(m_Block) && CommitStore(true) && m_BlockInfo.RestoreState(home) &&
+           IsSafePlace(n);
     } else {
       ok = m_BlockInfo.RestoreState(unsqueezed);
       // The squeezed areas in memory are not the block the file holds.

@@ -112,6 +112,28 @@ TEST(BlockInfoTest, AReadingBelongsToTheLastBlockWhoseFirstKeyIsNotGreater) {
   EXPECT_EQ(std::string("\xFD"), reinterpret_cast<char*>(key)) << "the end entry's empty key";
 }
 
+TEST(BlockInfoTest, AFirstKeyThatFillsAllItsBytesComparesOverThemAlone) {
+  // Such a key has no ending NUL in the index: the lookup stops after its
+  // 32 bytes, so a longer reading that begins with it belongs to its block.
+  CBlockInfo index(0, 0, kStart);
+  ASSERT_EQ(1, index.MakeBlockInfo(3));
+  const std::string full(kBlockKeySize, '\x40');
+  index.SetBlockIndex(0, B("\x21"));
+  index.SetBlockIndex(1, B(full));
+  index.SetBlockIndex(2, B(full.substr(0, kBlockKeySize - 1) + "\x41"));
+  const struct {
+    const char* name;
+    std::string reading;
+    int block;
+  } cases[] = {
+      {"the key itself", full, 1},
+      {"the key and more", full + "\x7F\x7F", 1},
+      {"below the key", full.substr(0, kBlockKeySize - 1), 0},
+      {"past the next key", full.substr(0, kBlockKeySize - 1) + "\x42", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.block, index.GetBlockNo(B(c.reading))) << c.name;
+}
+
 TEST(BlockInfoTest, ABlockThatShrinksKeepsItsPlaceAndGainsTheDifferenceAsGap) {
   auto indexOwner = MakeIndex({400, 400, 400}, {100, 100, 100});
   CBlockInfo& index = *indexOwner;
