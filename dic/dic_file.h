@@ -428,13 +428,15 @@ class CDicFile : public CQuibFile {
   int PlaceBlock(const CDicBlock& block);
   int EnsureSafePlace(const CDicBlock& block);
   int IsSafePlace(DWORD n) const;
+  // 1 when [from, to) lies outside what the file on disk uses.
+  int IsSafeExtent(DWORD from, DWORD to) const;
   // Puts the block in free space that the file on disk does not use (at or
   // after `minAddress`), moving another block into the free space around
   // it first when that space is too large for one gap (`splitHole`).
-  // `before`, when given, is the block index as it is now, saved by the
-  // caller (a copy of the whole index each time).
+  // When it finds no place, `undo` (when given) receives the block index
+  // as it was when it was called, before any block moved to split a hole.
   int SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole = true,
-                   const CBlockInfo::State* before = nullptr);
+                   CBlockInfo::State* undo = nullptr);
   int SplitHoleAround(DWORD n);
   // 1 when block n lies where the file on disk has it.
   int IsCommittedPlace(DWORD n);

@@ -63,11 +63,13 @@ void CDicFile::BeginStore() {
     if (!m_Committed.empty() && m_Committed.back() >= place) break;
     m_Committed.push_back(place);
   }
-  if (m_Committed.size() != count) {
+  const bool chained = m_Committed.size() == count;
+  if (!chained) {
     m_Committed.clear();
     for (DWORD n = 0; n < count; ++n) m_Committed.push_back(extent(n));
   }
-  m_bCommittedSorted = false;
+  // The chain's extents came in address order.
+  m_bCommittedSorted = chained;
   if (!m_bInStore) {
     m_wCommittedHinOrKosu = m_DicHeader.GetHinOrKosu();
     m_wCommittedNionDaSize = m_DicHeader.GetNionDaSize();
@@ -93,8 +95,11 @@ int CDicFile::IsSafePlace(DWORD n) const {
   if (!m_bInStore) return 1;
   tagBLOCKTBL entry;
   if (!m_BlockInfo.GetBlockInfo(n, &entry)) return 0;
-  DWORD from = entry.dwAddress;
-  DWORD to = from + m_BlockInfo.GetBlockSize(n);
+  return IsSafeExtent(entry.dwAddress, entry.dwAddress + m_BlockInfo.GetBlockSize(n));
+}
+
+int CDicFile::IsSafeExtent(DWORD from, DWORD to) const {
+  if (!m_bInStore) return 1;
   for (const auto& used : m_Committed) {
     if (from < used.second && used.first < to) return 0;
   }
@@ -102,7 +107,7 @@ int CDicFile::IsSafePlace(DWORD n) const {
 }
 
 int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole,
-                           const CBlockInfo::State* before) {
+                           CBlockInfo::State* undo) {
   if (block.GetBlockNo() < 0) return 0;
   DWORD n = static_cast<DWORD>(block.GetBlockNo());
   DWORD count = m_BlockInfo.GetBlockKosu();
@@ -130,6 +135,10 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
     unsigned long long foundFor = 0;
     auto add = [&](unsigned long long from, unsigned long long to, int after) {
       from = std::max<unsigned long long>(from, start);
+      // A stretch too small for the block holds no place: the search for
+      // its extents is skipped (the next stretch's search goes on from the
+      // last one made, which it still may).
+      if (to != kOpen && (to <= from || to - from < size)) return;
       auto endsAtOrBefore = [](const std::pair<DWORD, DWORD>& e, unsigned long long at) {
         return e.second <= at;
       };
@@ -172,20 +181,19 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
     return x.to - x.from < y.to - y.from;
   };
 
-  CBlockInfo::State own;
-  if (before == nullptr) {
-    m_BlockInfo.SaveState(own);
-    before = &own;
-  }
+  // A place is checked before the block goes there (Relocate puts it at
+  // the address with the block's sizes, and changes nothing when it
+  // fails): a try that fails leaves the index as it was, and no copy of
+  // the index is needed to put it back.
   auto take = [&](const Place& p) {
     unsigned long long tries[2] = {p.from, p.to == kOpen ? p.from : p.to - size};
     for (int k = 0; k < (tries[1] != tries[0] ? 2 : 1); ++k) {
       unsigned long long address = tries[k];
       if (address > 0xFFFFFFFFULL - size) continue;
-      if (m_BlockInfo.Relocate(n, static_cast<DWORD>(address), p.after, block)) {
-        if (IsSafePlace(n)) return true;
-        m_BlockInfo.RestoreState(*before);
+      if (!IsSafeExtent(static_cast<DWORD>(address), static_cast<DWORD>(address + size))) {
+        continue;
       }
+      if (m_BlockInfo.Relocate(n, static_cast<DWORD>(address), p.after, block)) return true;
     }
     return false;
   };
@@ -209,6 +217,9 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
       if (take(places[i])) return 1;
     }
   }
+  // The index as it was when the relocation began, which no try changed,
+  // for the caller to put back after what follows.
+  if (undo != nullptr) m_BlockInfo.SaveState(*undo);
   // The free space around n may be too large for the gap that would hold
   // it once n leaves: another block moved into it splits it.
   if (splitHole && SplitHoleAround(n)) return SafeRelocate(block, minAddress, false);
@@ -287,13 +298,13 @@ int CDicFile::SplitHoleAround(DWORD n) {
 
 int CDicFile::PlaceBlock(const CDicBlock& block) {
   DWORD n = static_cast<DWORD>(block.GetBlockNo());
-  CBlockInfo::State before;
-  m_BlockInfo.SaveState(before);
   DWORD disk = GetDiskSpace();
   if (!m_bInStore) return m_BlockInfo.ManageMemory(block, disk);
   // In a store the block goes to free space that the file on disk does not
   // use, the tightest first; the index's own choice when that is such
-  // space too.
+  // space too. The relocation copies the index for the undo only when it
+  // finds no place.
+  CBlockInfo::State before;
   if (SafeRelocate(block, m_BlockInfo.GetBlockStart(), true, &before)) return 1;
   m_BlockInfo.RestoreState(before);
   if (m_BlockInfo.ManageMemory(block, disk)) {
