@@ -47,26 +47,29 @@ size_t Length(const BYTE* s) { return strnlen(reinterpret_cast<const char*>(s), 
 // --- Transactions ------------------------------------------------------------------
 
 void CDicFile::BeginStore() {
-  m_Committed.clear();
   const tagBLOCKTBL* table = m_BlockInfo.GetBlockTbl();
   const DWORD count = table != nullptr ? m_BlockInfo.GetBlockKosu() : 0;
-  auto extent = [&](DWORD n) {
-    return std::make_pair(table[n].dwAddress, table[n].dwAddress + m_BlockInfo.GetBlockSize(n));
+  // Filled in place: every store takes the extents of the whole index.
+  m_Committed.resize(count);
+  std::pair<DWORD, DWORD>* out = m_Committed.data();
+  auto extent = [table](DWORD n) {
+    const tagBLOCKTBL& e = table[n];
+    return std::make_pair(e.dwAddress, e.dwAddress + (static_cast<DWORD>(e.wBcSize) +
+                                                      e.wBtLinkSize + e.wTailSize));
   };
   // The chain of the layout from the top block runs in address order in a
   // sound file, which then needs no sort; any other chain gives way to the
   // index's order.
+  DWORD taken = 0;
   for (long b = count != 0 ? static_cast<long>(m_BlockInfo.GetBlockNoTop()) : -1;
-       b >= 0 && static_cast<DWORD>(b) < count && m_Committed.size() < count;
-       b = table[b].sLinkNo) {
+       b >= 0 && static_cast<DWORD>(b) < count && taken < count; b = table[b].sLinkNo) {
     const auto place = extent(static_cast<DWORD>(b));
-    if (!m_Committed.empty() && m_Committed.back() >= place) break;
-    m_Committed.push_back(place);
+    if (taken != 0 && out[taken - 1] >= place) break;
+    out[taken++] = place;
   }
-  const bool chained = m_Committed.size() == count;
+  const bool chained = taken == count;
   if (!chained) {
-    m_Committed.clear();
-    for (DWORD n = 0; n < count; ++n) m_Committed.push_back(extent(n));
+    for (DWORD n = 0; n < count; ++n) out[n] = extent(n);
   }
   // The chain's extents came in address order.
   m_bCommittedSorted = chained;
