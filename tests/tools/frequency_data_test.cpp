@@ -189,6 +189,9 @@ const Unit kUnits[] = {
     // Words in kanji the lexicon lacks: a word, one of the model's rarest
     // units, and a single kanji.
     {"ふゆうそう/富裕層", -5.0},   {"あいえ/会入会", -5.8}, {"ぼく/僕", -3.0},
+    // As rare, and words skkdic's fixture lists (the third in a spelling
+    // after one in kana).
+    {"ぴりから/ピリ辛", -5.8},     {"ろない/炉内", -5.8},   {"りんしょう/林床", -5.8},
     // Units in kanji and kana: a noun, and pieces of phrases and stems.
     {"かいねこ/飼い猫", -5.0},     {"かつどん/カツ丼", -5.0}, {"しなお/し直", -5.0},
     {"しかたな/仕方な", -5.0},     {"えきー/駅ー", -5.0},
@@ -1396,7 +1399,10 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
       "まきもどし /巻戻し/巻き戻し/\n"
       "ごみばこ /ごみ箱/塵箱/\n"
       "たこあしはいせん /タコ足配線/蛸足配線/\n"
-      "すりきず /擦り傷/すり傷/\n";
+      "すりきず /擦り傷/すり傷/\n"
+      "ぴりから /ピリ辛/\n"
+      "ろない /炉内/\n"
+      "りんしょう /りんしょう/林床/\n";
   std::string euc, error;
   ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kSkk, &euc, &error)) << error;
   quibtest::WriteText(dir_.File("SKK-JISYO.L"), euc);
@@ -1446,6 +1452,17 @@ TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
   EXPECT_TRUE(Word(built_.main, u"せっていの", u"設定野")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"せっていち", u"設定値")->pos.levelDown);
   EXPECT_EQ(10u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
+  // The model's rarest units join where skkdic lists them too, with the
+  // model's usage, even with one kanji, which skkdic's own words need two
+  // of; not under a reading of three kana, nor a spelling skkdic lists
+  // after one in kana, nor a unit skkdic lacks.
+  const DicWord* rare = Word(built_.main, u"ぴりから", u"ピリ辛");
+  ASSERT_NE(nullptr, rare);
+  EXPECT_LT(rare->costByte, UsageCostByte(0));
+  EXPECT_EQ(nullptr, Word(built_.main, u"ろない", u"炉内"));
+  EXPECT_EQ(nullptr, Word(built_.main, u"りんしょう", u"林床"));
+  EXPECT_EQ(nullptr, Word(built_.main, u"あいえ", u"会入会"));
+  EXPECT_EQ(1u, report_.newWordsByOrigin["libkkc-data kanji words skkdic lists"]);
 }
 
 TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {

@@ -47,6 +47,7 @@ constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 // The origin of skkdic's words in the report.
 constexpr char kSkkWordOrigin[] = "skkdic's words";
+constexpr char kRareKanjiWordOrigin[] = "libkkc-data kanji words skkdic lists";
 constexpr char kSkkLoanwordOrigin[] = "skkdic's loanwords";
 constexpr char kSupplementOrigin[] = "NAIST-jdic";
 
@@ -1320,6 +1321,8 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
           vocabulary->AddLoanword(u.reading, u.notation, kKkcLoanwordOrigin);
           if (u.log10Prob >= kMinKanjiWordLog10Prob) {
             vocabulary->AddKanjiWord(u.reading, u.notation, "libkkc-data kanji words");
+          } else {
+            vocabulary->NoteRareKanjiWord(u.reading, u.notation);
           }
         },
         error);
@@ -1455,6 +1458,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                      (first[0] >= u'ァ' && first[0] <= u'ヺ'));
       }
       vocabulary.AddSkkWord(reading, notation, kSkkWordOrigin);
+      // A rarer unit of the model that skkdic lists too; one that skkdic's
+      // own words took already keeps their checks.
+      vocabulary.ConfirmRareKanjiWord(reading, notation, kRareKanjiWordOrigin);
     });
     // skkdic lists loanwords under the foreign words they come from
     // (codec /コーデック/): a katakana word there reads as it is spelt.

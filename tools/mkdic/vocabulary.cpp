@@ -38,6 +38,18 @@ std::u16string Katakana(const std::u16string& kana) {
   return out;
 }
 
+// A unit of the model that is a word written in kanji, or in kanji with
+// kana between kanji or katakana, as AddKanjiWord takes; its reading and
+// notation as UTF-16.
+bool KanjiWordShape(const std::string& reading, const std::string& notation,
+                    std::u16string* r, std::u16string* n) {
+  if (!Utf8ToUtf16(reading, r) || !Utf8ToUtf16(notation, n)) return false;
+  return n->size() >= kMinKanjiWordLength && std::any_of(n->begin(), n->end(), IsKanji) &&
+         std::all_of(n->begin(), n->end(), [](char16_t c) { return IsKanji(c) || IsKana(c); }) &&
+         KanjiOrKatakanaAtBothEnds(*n) && r->size() >= n->size() &&
+         std::all_of(r->begin(), r->end(), IsKana);
+}
+
 }  // namespace
 
 bool IsKatakanaWord(const std::u16string& s) {
@@ -83,11 +95,24 @@ bool Vocabulary::AddCompound(const std::string& reading, const std::string& nota
 bool Vocabulary::AddKanjiWord(const std::string& reading, const std::string& notation,
                               const std::string& origin) {
   std::u16string r, n;
-  if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) return false;
-  if (n.size() < kMinKanjiWordLength || std::none_of(n.begin(), n.end(), IsKanji) ||
-      !std::all_of(n.begin(), n.end(), [](char16_t c) { return IsKanji(c) || IsKana(c); }) ||
-      !KanjiOrKatakanaAtBothEnds(n) || r.size() < n.size() ||
-      !std::all_of(r.begin(), r.end(), IsKana)) {
+  if (!KanjiWordShape(reading, notation, &r, &n)) return false;
+  return Add(r, n, origin);
+}
+
+bool Vocabulary::NoteRareKanjiWord(const std::string& reading, const std::string& notation) {
+  std::u16string r, n;
+  // A short reading of a rare word is a piece of many phrases (庫内 in
+  // 来ない, 知日 in 一日), as for skkdic's own words.
+  if (!KanjiWordShape(reading, notation, &r, &n) || r.size() < kMinSkkWordReading) return false;
+  rareKanjiWords_.emplace(Katakana(r), n);
+  return true;
+}
+
+bool Vocabulary::ConfirmRareKanjiWord(const std::string& reading, const std::string& notation,
+                                      const std::string& origin) {
+  std::u16string r, n;
+  if (rareKanjiWords_.empty() || !Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n) ||
+      rareKanjiWords_.count({Katakana(r), n}) == 0) {
     return false;
   }
   return Add(r, n, origin);

@@ -11,7 +11,8 @@
 //     カツ丼), of at least kMinKanjiWordLength characters and
 //     kMinKanjiWordLog10Prob (富裕層, 観測船): the model
 //     was trained on text cut into words, so its units are words people
-//     write, with a probability the usage cost comes from;
+//     write, with a probability the usage cost comes from; rarer units
+//     only where skkdic lists them too (ConfirmRareKanjiWord);
 //   - skkdic's words: entries of skkdic without annotation written in
 //     kanji, or kanji with katakana or with a verb's ending in hiragana,
 //     with at least kMinSkkWordKanji kanji and kMinSkkWordReading kana of
@@ -70,6 +71,17 @@ class Vocabulary {
   // A unit of the model; kept when it is a kanji word as above.
   bool AddKanjiWord(const std::string& reading, const std::string& notation,
                     const std::string& origin);
+  // A unit of the model rarer than kMinKanjiWordLog10Prob: noted when it
+  // is a kanji word by shape, to be kept only when another source lists
+  // it too (ConfirmRareKanjiWord). Among the rare units the names and the
+  // misread pieces outnumber the words; a dictionary for typing that lists
+  // the same reading and notation tells the words (半ズボン, シュウ酸, タメ口)
+  // apart. Readings of kMinSkkWordReading kana or more, as for skkdic's
+  // words.
+  bool NoteRareKanjiWord(const std::string& reading, const std::string& notation);
+  // Keeps a noted rare unit of that reading (hiragana) and notation.
+  bool ConfirmRareKanjiWord(const std::string& reading, const std::string& notation,
+                            const std::string& origin);
 
   // An entry of skkdic, reading in hiragana; kept when it is a word as
   // above.
@@ -83,6 +95,7 @@ class Vocabulary {
   bool Add(const std::u16string& reading, const std::u16string& notation,
            const std::string& origin);
   std::map<std::pair<std::u16string, std::u16string>, std::string> words_;
+  std::set<std::pair<std::u16string, std::u16string>> rareKanjiWords_;
 };
 
 // The notation is katakana and the long-vowel mark only.
