@@ -798,6 +798,48 @@ TEST(ApplyUsage, OrdersTheNounsOfTheTopByteByTheModel) {
   EXPECT_EQ((std::vector<std::u16string>{u"気", u"きき", u"期", u"木", u"記"}), order);
 }
 
+TEST(ApplyUsage, PutsKatakanaOfTheRarestByteBehindReadableKanji) {
+  // In the rarest byte, where the usage hardly tells words apart, a
+  // katakana spelling of a native reading goes behind a spelling in kanji
+  // that people read well (大枚), even one no usage data knows; not behind
+  // one of rare kanji (鶺鴒, 玳瑁), nor where the usage puts the katakana
+  // word in a byte of its own (ウサギ).
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*"};
+  const auto familiar = [](DicWord w, int32_t familiarity) {
+    w.familiarity = familiarity;
+    return w;
+  };
+  const int8_t noun = pos_code::kNoun;
+  model.records = {
+      {Code(u"たいまい"),
+       {ModelWord(u"タイマイ", noun, 0, 0), familiar(ModelWord(u"大枚", noun, 0, 0), 50),
+        familiar(ModelWord(u"玳瑁", noun, 0, 0), 1)}},
+      {Code(u"せきれい"),
+       {ModelWord(u"セキレイ", noun, 0, 0), familiar(ModelWord(u"鶺鴒", noun, 0, 0), 2)}},
+      {Code(u"うさぎ"),
+       {ModelWord(u"ウサギ", noun, 0, 0), familiar(ModelWord(u"兎", noun, 0, 0), 50)}},
+  };
+  SortByReading(&model);
+  UsageData usage;
+  ASSERT_TRUE(usage.AddModelUnit("たいまい", "タイマイ", -7.0));
+  ASSERT_TRUE(usage.AddModelUnit("せきれい", "セキレイ", -7.0));
+  ASSERT_TRUE(usage.AddModelUnit("うさぎ", "ウサギ", -5.0));
+  UsageReport report;
+  ApplyUsage(usage, UsageWeights(), &model, &report);
+  const auto order = [&](const char16_t* reading) {
+    std::string s;
+    for (const DicWord& w : model.Find(Code(reading))->words) {
+      s += (s.empty() ? "" : " ") + Utf16ToUtf8(w.notation);
+    }
+    return s;
+  };
+  EXPECT_EQ(20, model.Find(Code(u"たいまい"))->words[1].costByte);
+  EXPECT_EQ("大枚 タイマイ 玳瑁", order(u"たいまい"));
+  EXPECT_EQ("セキレイ 鶺鴒", order(u"せきれい"));
+  EXPECT_EQ("ウサギ 兎", order(u"うさぎ"));
+}
+
 TEST(ApplyUsage, OrdersTheNounsOfEachByteByTheModel) {
   // The corpus lifts 低減 a little ahead of 提言 within one cost byte, where
   // general prose (the model) writes 提言 more: the model's order holds

@@ -56,6 +56,10 @@ bool IsNativeKatakanaSpelling(const std::u16string& s) {
   });
 }
 
+// Kanji whose rarest one is in at least this many attested words are read
+// by everybody (DicWord::familiarity).
+constexpr int32_t kReadableKanjiWords = 10;
+
 // The common nouns, the nouns that take な or する, and the adverbs.
 bool IsNominal(const DicWord& w) {
   switch (w.pos.code) {
@@ -628,7 +632,15 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
   // A katakana spelling of a native reading stays behind the usual
   // spelling (an attested word in kanji or hiragana, no name) unless the
   // usage puts it a cost step ahead: the sort above undoes OrderWords'
-  // order for any difference of usage, however small.
+  // order for any difference of usage, however small. Among the words of
+  // the rarest byte, which the usage hardly tells apart, a spelling in
+  // kanji that people read is usual with or without a usage (大枚 before
+  // タイマイ, 閑古鳥 before カンコドリ; not 鶺鴒).
+  const auto usual = [](const DicWord& w) {
+    if (w.pos.code == pos_code::kProperNoun || IsNativeKatakanaSpelling(w.notation)) return false;
+    return w.usage > 0 || (w.costByte >= kCostSteps && w.familiarity >= kReadableKanjiWords &&
+                           std::any_of(w.notation.begin(), w.notation.end(), IsKanji));
+  };
   for (DicRecord& record : model->records) {
     std::vector<DicWord>& words = record.words;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -637,9 +649,7 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         continue;
       }
       size_t j = i + 1;
-      while (j < words.size() && words[j].costByte == words[i].costByte &&
-             !(words[j].usage > 0 && words[j].pos.code != pos_code::kProperNoun &&
-               !IsNativeKatakanaSpelling(words[j].notation))) {
+      while (j < words.size() && words[j].costByte == words[i].costByte && !usual(words[j])) {
         ++j;
       }
       if (j < words.size() && words[j].costByte == words[i].costByte) {
