@@ -21,6 +21,9 @@ using namespace yomi;
 namespace {
 
 constexpr DWORD kPlainWord = 0x80000000u;
+// The bit of an ancillary word's end in a candidate row saying that the
+// word may not end a phrase.
+constexpr BYTE kFuzoNoPhraseEnd = 0x40;
 constexpr short kLiterary = 0x2000;
 
 // The slot of a route where its alternative lies (0 to 3).
@@ -111,12 +114,19 @@ void CAnalysis::SepGetKohoB(short slot, short src) {
     }
   }
   const BYTE bLen = m_aAnsB[slot].realln;
+  const WORD answerRow = m_aAnsB[slot].wRowNo;
   int k = 0;
   int heldAt = -1;  // the B candidate that stands for the chosen row
   for (int e = 0; e < kKohoBCount - 1 && list[e] != kNoRow; ++e) {
     const KHTBL& row = m_pKhTbl[list[e]];
     const BYTE* v = row.abyHinsi;
     if (row.realln != bLen || (v[13] == 0 && v[14] == 8 && v[15] == 0 && v[16] == 0)) continue;
+    // A row whose last ancillary word may not end a phrase (the copula's
+    // な that asks for の: 刃 + な of はな) is no other reading of the clause,
+    // as the candidate list leaves it out: only the pick's own row may
+    // end so, where nothing else reads the stretch.
+    if (list[e] != answerRow && row.byFuzoCnt > 0 && (row.abyFuzoEnd[0] & kFuzoNoPhraseEnd))
+      continue;
     if (k > 0) {
       const KHSUB& p = m_aKohoB[slot][k - 1];
       // The numeral, prefix, word and ending ends and the vector's bytes 12

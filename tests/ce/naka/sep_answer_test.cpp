@@ -214,6 +214,61 @@ TEST_F(SepAnswerTest, ACoOccurrenceChoiceNamesTheCandidateOfItsRow) {
   }
 }
 
+// A row whose last ancillary word may not end a phrase (刃 + な of はな,
+// the copula's な that asks for の) is no other reading of the clause: the
+// candidate list leaves it out, and a co-occurrence match on it would
+// write a clause that ends where nothing may (綺麗な|刃な for きれいなはな).
+// Only the pick's own row may end so.
+TEST_F(SepAnswerTest, ARowThatMayNotEndAPhraseMakesNoOtherCandidate) {
+  constexpr BYTE kNoPhraseEnd = 0x40;
+  KHTBL* rows = an_.m_pKhTbl;
+  for (int r = 40; r <= 41; ++r) {
+    rows[r].byState = KHSTATE_COMPLETE;
+    rows[r].realln = 2;
+    rows[r].abyHinsi[13] = 0x80;
+  }
+  rows[40].byStemEnd = rows[40].byGobiEnd = 2;  // 花
+  rows[41].byStemEnd = rows[41].byGobiEnd = 1;  // 刃 + な
+  rows[41].byFuzoCnt = 1;
+  rows[41].abyFuzoEnd[0] = 2 | kNoPhraseEnd;
+  rows[41].abyFuzoClass[0] = 0x10;
+  const struct {
+    const char* name;
+    int answer;            // the pick's row
+    bool choose41;         // a co-occurrence match chose row 41
+    std::vector<int> kept; // the rows of the B candidates, in order
+  } cases[] = {
+      {"the open row behind the pick's", 40, false, {40}},
+      {"a match on it is dropped", 40, true, {40}},
+      {"the pick's own row stays", 41, false, {41, 40}},
+  };
+  for (const auto& c : cases) {
+    an_.m_nAnsRow[1] = static_cast<SHORT>(c.answer);
+    const BYTE list[] = {static_cast<BYTE>(c.answer), static_cast<BYTE>(c.answer == 40 ? 41 : 40),
+                         kNoRow};
+    std::memcpy(an_.m_byKohoRow[1], list, sizeof list);
+    an_.m_nRouteSlot[0] = 0;
+    CAT_KH& cat = an_.m_aCatB[0];
+    if (c.choose41) {
+      ASSERT_EQ(1, an_.m_aCatTng.Secure(&cat.pTng)) << c.name;
+      cat.nKind = 1;
+      cat.nCode3 = 0x10;
+      cat.pTng->pKhsub = reinterpret_cast<KHSUB*>(&rows[41]);
+    }
+    an_.SepGetAnsB(0, 1);
+    an_.SepGetKohoB(0, 1);
+    size_t k = 0;
+    for (; k < c.kept.size(); ++k)
+      EXPECT_EQ(c.kept[k], an_.m_aKohoB[0][k].wRowNo) << c.name << ", candidate " << k;
+    EXPECT_EQ(KHSTATE_FREE, an_.m_aKohoB[0][k].byState) << c.name << ": no more candidates";
+    if (c.choose41) {
+      EXPECT_EQ(0, cat.nKind) << c.name << ": the clause keeps its own answer";
+      EXPECT_EQ(nullptr, cat.pTng) << c.name;
+    }
+    cat = CAT_KH{};
+  }
+}
+
 TEST_F(SepAnswerTest, AnUnregisteredWordEndingInAFullStop) {
   Reading(u"ﾆｬﾝｺ｡");
   an_.m_nKnblst[0] = 0;
