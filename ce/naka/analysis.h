@@ -548,6 +548,10 @@ class CAnalysis {
   short IsPickUraHyoki(short slot, short length);
   // The row the dependency classes of the level accept, or -1.
   short RealTest(short level);
+  // Whether the word the dictionary confirmed for `row`, a noun and the
+  // copula's attributive な before more reading, is a noun that stands as
+  // an adverb, which takes no such な.
+  bool AdverbNounBeforeCopulaNa(const KHTBL& row) const;
   short CheaperShorterRow(short r, short cls);
   // After row r passed as class cls (trial `trial` of the level): the class
   // of a later trial, or of this one with another row of the same word

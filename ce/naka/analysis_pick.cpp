@@ -900,6 +900,23 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   return best;
 }
 
+bool CAnalysis::AdverbNounBeforeCopulaNa(const KHTBL& row) const {
+  // The copula's attributive な after a noun ends a clause before more
+  // reading as the attributive of a word put to adjectival use (利用可能な,
+  // 相対的な), which asks no の after it. A noun that stands as an adverb
+  // (以外, 全部, 最近) has no such use: 以外な|結果 is no reading where
+  // 意外な is. Such a word fails the row, so that the reading goes on to
+  // the rows of other words.
+  constexpr BYTE kNoPhraseEnd = 0x40;
+  constexpr BYTE kEndAttributive = 0x10;
+  if (row.byFuzoCnt != 1 || !(row.abyFuzoEnd[0] & kNoPhraseEnd) ||
+      row.abyFuzoClass[0] != kEndAttributive || !PlainWord(row))
+    return false;
+  if (m_pYomi == nullptr || ParaPos() + row.realln >= m_nYomiLen) return false;
+  const CHinsiConstView word(m_byWordInfo);
+  return (word.NounClass() & hinbit::kNoun) && (word.OtherClass() & hinbit::kAdverb);
+}
+
 short CAnalysis::RealTest(short level) {
   const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
   const SHORT savedFlag = m_nKinshiFlag;
@@ -975,7 +992,7 @@ short CAnalysis::RealTest(short level) {
           if (f == 0 ||
               (f == row.byStemEnd && HinsiView(row.abyHinsi).NounClass() != hinbit::kNumeral)) {
             if (HasNumeral(row)) m_byKinshiHin = 4;
-            if (DicCheck(c) == 1) {
+            if (DicCheck(c) == 1 && !AdverbNounBeforeCopulaNa(row)) {
               const short cls = CheaperClass(r, c, level, trial, relax, f);
               const short picked = m_nKohoCur;
               const short cheaper = CheaperShorterRow(picked, cls);

@@ -281,4 +281,42 @@ TEST_F(AnalysisPickTest, ASlotMayTakeRowsThatTheClausesBeforeLeaveRoomFor) {
   }
 }
 
+// The copula's attributive な after a noun ends a clause before more
+// reading only as the attributive of a word put to adjectival use
+// (利用可能な|位置); a noun that stands as an adverb takes no such な, so
+// its word fails the row (以外な|結果 gives way to 意外な). At the reading's
+// end, or before の that the な asks for (a row of its own), it stands.
+TEST_F(AnalysisPickTest, ANounThatStandsAsAnAdverbTakesNoCopulaNaBeforeMoreReading) {
+  constexpr BYTE kNoun = 0x80, kAdverb = 0x80, kAdjectivalNoun = 0x02;
+  constexpr BYTE kNoPhraseEnd = 0x40, kAttributive = 0x10, kConclusive = 0x20;
+  const struct {
+    const char* name;
+    std::u16string reading;
+    BYTE h13, h14;  // the confirmed word's classes
+    BYTE end;       // the flags of the な's end
+    BYTE endClass;
+    bool fails;
+  } cases[] = {
+      {"a noun that stands as an adverb, before a noun", u"ｲｶﾞｲﾅｹｯｶ", kNoun, kAdverb,
+       kNoPhraseEnd, kAttributive, true},
+      {"at the reading's end", u"ｲｶﾞｲﾅ", kNoun, kAdverb, kNoPhraseEnd, kAttributive, false},
+      {"a plain noun put to adjectival use", u"ｲｶﾞｲﾅｹｯｶ", kNoun, 0, kNoPhraseEnd,
+       kAttributive, false},
+      {"an adjectival noun", u"ｲｶﾞｲﾅｹｯｶ", kNoun, kAdjectivalNoun, kNoPhraseEnd, kAttributive,
+       false},
+      {"a word that may end a phrase", u"ｲｶﾞｲﾅｹｯｶ", kNoun, kAdverb, 0, kAttributive, false},
+      {"another end class", u"ｲｶﾞｲﾅｹｯｶ", kNoun, kAdverb, kNoPhraseEnd, kConclusive, false},
+  };
+  for (const auto& c : cases) {
+    Slot(c.reading);
+    KHTBL& row = analysis_.m_pKhTbl[NounWithParticle(5, 4)];
+    row.abyFuzoEnd[0] = static_cast<BYTE>(5 | c.end);
+    row.abyFuzoClass[0] = c.endClass;
+    std::memset(analysis_.m_byWordInfo, 0, sizeof analysis_.m_byWordInfo);
+    analysis_.m_byWordInfo[13] = c.h13;
+    analysis_.m_byWordInfo[14] = c.h14;
+    EXPECT_EQ(c.fails, analysis_.AdverbNounBeforeCopulaNa(row)) << c.name;
+  }
+}
+
 }  // namespace
