@@ -65,6 +65,14 @@ bool BareWord(const KHTBL& k) {
   return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k);
 }
 
+// Two rows read the same ancillary words after their words: as many, each
+// ending where the other's does, of the same end class.
+bool SameAncillaryWords(const KHTBL& a, const KHTBL& b) {
+  return a.byFuzoCnt == b.byFuzoCnt && a.byFuzoCnt <= kFuzoHistoryLen &&
+         std::memcmp(a.abyFuzoEnd, b.abyFuzoEnd, a.byFuzoCnt) == 0 &&
+         std::memcmp(a.abyFuzoClass, b.abyFuzoClass, a.byFuzoCnt) == 0;
+}
+
 // A bare word with no inflection ending either: what follows its stem is
 // ancillary words alone.
 bool PlainWord(const KHTBL& k) { return BareWord(k) && k.byGobiEnd <= k.byStemEnd; }
@@ -812,6 +820,18 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       first.realln == std::max(first.byStemEnd, first.byGobiEnd) && m_pYomi != nullptr &&
       ParaPos() + first.realln == m_nYomiLen && first.byGobiEnd > first.byStemEnd &&
       EndsInOpenRow(m_pYomi + ParaPos(), first.realln);
+  // An adjective's inflected form with ancillary words (厚かっ + た)
+  // against a verb's form of the same stretch whose ending ends where the
+  // adjective's does and that the same ancillary words follow (扱っ + た):
+  // the adjective's class is tried first, but the grammar has nothing to
+  // say between them, so the verb needs only to be as likely by its cost
+  // byte. Not a bare form (the adjective's いい, a whole predicate, against
+  // the continuative 言い), nor other words of the same kana after each
+  // (いい + the final な against 言い + the な of 言いなさい).
+  constexpr BYTE kAdjectiveKinds = hinbit::kAdjective | hinbit::kAdjectiveU;
+  const bool adjectiveForm =
+      ((firstWord.VerbClass() | firstWord.VerbClass2()) & kAdjectiveKinds) != 0 &&
+      BareWord(first) && first.byGobiEnd > first.byStemEnd && first.byFuzoCnt > 0;
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -881,7 +901,12 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
           openFormAtEnd && bestRow == r && o != r && row.byFuzoCnt == 0 &&
           row.realln == row.byStemEnd && PlainWord(row) &&
           (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun)) != 0;
-      const bool asLikely = verbForm || nounForOpenForm;
+      const bool verbForAdjective = adjectiveForm && bestRow == r && o != r && BareWord(row) &&
+                                    (hit.VerbClass() & kVerbKinds) != 0 &&
+                                    row.byGobiEnd > row.byStemEnd &&
+                                    row.byGobiEnd == first.byGobiEnd &&
+                                    SameAncillaryWords(row, first);
+      const bool asLikely = verbForm || nounForOpenForm || verbForAdjective;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           (suruVerb   ? cost < bestCost + kMargin
            : asLikely ? cost <= bestCost

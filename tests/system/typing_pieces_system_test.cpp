@@ -283,8 +283,11 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // 幾), and a verb's continuative and に of purpose before 行く or 来る is
 // not a bare noun (見に行く, not ミニ行く; ミニ alone stays), and a bare
 // noun that ends the reading is not a verb's form that no sentence ends
-// with (これが妻, not 積ま; 積む stays). The small dictionary holds the
-// rarer words too.
+// with (これが妻, not 積ま; 積む stays), and an adjective's form gives way
+// to a verb's form of the same stretch and ending that the same ancillary
+// words follow and that is as likely (扱った, not the rarer 厚かった;
+// 高かった stays; いい and いいな, bare or with another な than 言いな's,
+// stay). The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -322,6 +325,11 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"みに", "ミニ"},
       {"これがつま", "これが妻"},
       {"これがつむ", "これが積む"},
+      {"あつかった", "扱った"},
+      {"あつかったら", "扱ったら"},
+      {"たかかった", "高かった"},
+      {"いい", "いい"},
+      {"いいな", "いいな"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
