@@ -191,33 +191,15 @@ class DrmIFRegistryTest : public quibtest::HostedTest {
 
 TEST_F(DrmIFRegistryTest, ARegisteredDictionaryBringsItsTitleAndOthersAreRefused) {
   const std::string file = dir_.File("ja.dic");
-  quibtest::WriteText(file, "x");
-  HKEY root = nullptr;
-  HKEY key = nullptr;
-  RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ | KEY_WRITE, &root,
-                const_cast<char*>(dir_.path().c_str()), mng(), host_.RegTable());
-  RegCreateKeyEx(root, "Software\\Morvane\\QUIB\\DRT\\1.0", 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                 nullptr, &key, nullptr, mng(), host_.RegTable());
-  const DWORD count = 1;
-  RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), 4, mng(),
-                host_.RegTable());
-  RegSetValueEx(key, "File0", 0, REG_SZ, reinterpret_cast<const BYTE*>(file.c_str()),
-                static_cast<DWORD>(file.size() + 1), mng(), host_.RegTable());
-  RegSetValueEx(key, "Title0", 0, REG_SZ, reinterpret_cast<const BYTE*>("Japanese words"), 15,
-                mng(), host_.RegTable());
-  RegCloseKey(key, mng(), host_.RegTable());
-  RegCloseKey(root, mng(), host_.RegTable());
+  Register({{file, "Japanese words"}});
 
   CDrmIF drm(dir_.path().c_str(), mng(), 0);
   EXPECT_EQ(0, drm.AddJapaneseDic(dir_.File("other.dic").c_str(), nullptr, 1)) << "not registered";
   EXPECT_EQ(1, drm.AddJapaneseDic(file.c_str(), nullptr, 1));
   EXPECT_EQ(1, drm.AddEnglishDic(dir_.File("mine.dic").c_str(), "Mine", 1))
       << "a title given is taken as it is";
-  char title[DRM_NAME_SIZE];
-  drm.GetDrmEngine(0, 0)->GetDicType(nullptr, 0, title, sizeof title);
-  EXPECT_STREQ("Japanese words", title);
-  drm.GetDrmEngine(1, 0)->GetDicType(nullptr, 0, title, sizeof title);
-  EXPECT_STREQ("Mine", title);
+  EXPECT_EQ("Japanese words", Title(drm, 0, 0));
+  EXPECT_EQ("Mine", Title(drm, 1, 0));
 }
 
 // The dictionaries a session adds in one run take their titles from one
