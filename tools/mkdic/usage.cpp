@@ -339,21 +339,25 @@ double UsageData::EndingFollowing(const std::string& reading, const std::u16stri
   return FollowingShare(reading, notation, endingKeys);
 }
 
-double UsageData::ShareAfter(const std::string& reading, const std::u16string& notation,
-                             const std::set<int64_t>& formsBefore) const {
-  if (pairs_ == nullptr) return 0;
-  const int64_t unit = pairs_->Unit(reading, notation);
-  if (unit < 0) return 0;
-  double after = 0, all = 0;
-  pairs_->ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
-    const double uses = std::pow(10.0, pairs_->Unigram(previous) + log10Prob);
-    all += uses;
-    if (formsBefore.count(previous) != 0) after += uses;
-  });
-  return all > 0 ? after / all : 0;
-}
-
 namespace {
+
+// The share of a unit's uses (each unit before it, by its own probability
+// times the bigram) that come after a unit `counts` accepts; 0 where the
+// model lacks the unit or anything before it.
+template <typename Accept>
+double ShareOfUsesAfter(const KkcBigramModel* pairs, const std::string& reading,
+                        const std::u16string& notation, Accept counts) {
+  if (pairs == nullptr) return 0;
+  const int64_t unit = pairs->Unit(reading, notation);
+  if (unit < 0) return 0;
+  double share = 0, all = 0;
+  pairs->ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
+    const double uses = std::pow(10.0, pairs->Unigram(previous) + log10Prob);
+    all += uses;
+    if (counts(previous)) share += uses;
+  });
+  return all > 0 ? share / all : 0;
+}
 
 // A unit after which a one-kanji unit is no compound's end: the sentence
 // start (a key SplitKkcKey refuses), or a notation of hiragana and marks.
@@ -371,17 +375,16 @@ bool IsFreeBefore(const std::string& key) {
 
 }  // namespace
 
+double UsageData::ShareAfter(const std::string& reading, const std::u16string& notation,
+                             const std::set<int64_t>& formsBefore) const {
+  return ShareOfUsesAfter(pairs_, reading, notation,
+                          [&](uint32_t previous) { return formsBefore.count(previous) != 0; });
+}
+
 double UsageData::FreeShare(const std::string& reading, const std::u16string& notation) const {
-  if (pairs_ == nullptr) return 0;
-  const int64_t unit = pairs_->Unit(reading, notation);
-  if (unit < 0) return 0;
-  double free = 0, all = 0;
-  pairs_->ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
-    const double uses = std::pow(10.0, pairs_->Unigram(previous) + log10Prob);
-    all += uses;
-    if (IsFreeBefore(pairs_->KeyOf(previous))) free += uses;
+  return ShareOfUsesAfter(pairs_, reading, notation, [this](uint32_t previous) {
+    return IsFreeBefore(pairs_->KeyOf(previous));
   });
-  return all > 0 ? free / all : 0;
 }
 
 std::set<int64_t> UsageData::ContinuativeUnits(const DicModel& model) const {
