@@ -33,17 +33,7 @@ namespace {
 
 const std::string kQuib = QUIB_TEST_BINARY_DIR "/bin/quib";
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
+using quibtest::Quoted;
 
 // Runs quib with the arguments (already quoted), after the environment
 // settings `env` ("NAME=value ..."); returns the exit code and the output,

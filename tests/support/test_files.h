@@ -46,6 +46,14 @@ inline std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// `s` as one word of a shell command: in single quotes, each quote of its
+// own closed, escaped and reopened.
+inline std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 // The first line a shell command prints; "(failed) " and all it printed
 // where it does not end with exit code 0.
 inline std::string FirstLineOf(const std::string& command) {

@@ -380,6 +380,13 @@ DicWord ModelWord(const char16_t* notation, int8_t code, uint16_t tag, double us
   return w;
 }
 
+// Adds a record of a kana reading and its words to a hand-made model.
+auto RecordAdder(DicModel* model) {
+  return [model](const char16_t* reading, std::vector<DicWord> words) {
+    model->records.push_back({Code(reading), std::move(words)});
+  };
+}
+
 // Puts a hand-made model's records in the order a built one keeps.
 void SortByReading(DicModel* model) {
   std::sort(model->records.begin(), model->records.end(),
@@ -937,9 +944,7 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   model.tags = {"動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便", "動詞,自立,*,*,サ変・スル",
                 "形容詞,自立,*,*,形容詞・アウオ段", "名詞,一般,*,*,*"};
   const auto word = ModelWord;
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   const int8_t verb = pos_code::kIchidanVerb, godan = -128, noun = pos_code::kNoun;
   // Three notations of one stem, each under a tenth of the noun's ten
   // times, together above it.
@@ -981,9 +986,7 @@ TEST(TeTaFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
                 "動詞,自立,*,*,サ変・スル",     "形容詞,自立,*,*,形容詞・アウオ段",
                 "名詞,一般,*,*,*",              "動詞,自立,*,*,五段・カ行イ音便"};
   const auto word = ModelWord;
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   const int8_t verb = pos_code::kIchidanVerb, godan = -128, noun = pos_code::kNoun;
   // 行く and 言う share いって: each alone under a hundred times the noun,
   // together above it.
@@ -1029,9 +1032,7 @@ TEST(KatakanaFormSwallowers, LowerANativeLookingKatakanaNounUnderAnyForm) {
                 "動詞,自立,*,*,五段・マ行",    "形容詞,自立,*,*,形容詞・アウオ段",
                 "名詞,一般,*,*,*",            "動詞,自立,*,*,五段・ラ行"};
   const auto word = ModelWord;
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   const int8_t verb = pos_code::kIchidanVerb, godan = -128, noun = pos_code::kNoun;
   // plain form of a one-row verb, and its polite form; a kanji noun as rare stays
   add(u"ね", {word(u"寝", verb, 0, 1e-5)});
@@ -1076,9 +1077,7 @@ TEST(LeadingParticleSwallowers, LowerANounOnlyWhereAParticleAndACommonNounReadIt
   const auto word = [](const char16_t* notation, int8_t code, double usage) {
     return ModelWord(notation, code, 0, usage);
   };
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   const int8_t noun = pos_code::kNoun;
   add(u"いか", {word(u"以下", noun, 1e-3)});
   add(u"はいか", {word(u"配下", noun, 1e-5), word(u"肺化", pos_code::kProperNoun, 1e-6)});
@@ -1132,9 +1131,7 @@ TEST(KanaPronounAdverbs, LoweredOnlyBehindAPronounTheModelWritesInKanji) {
 
   DicModel model;
   model.tags = {"名詞,代名詞,一般,*,*", "名詞,一般,*,*,*", "副詞,一般,*,*,*"};
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   add(u"なに", {ModelWord(u"何", pos_code::kNoun, 0, 1e-3)});
   add(u"なにか", {ModelWord(u"なにか", pos_code::kAdverb, 2, 1e-6)});
   add(u"なん", {ModelWord(u"何", pos_code::kNoun, 0, 1e-4)});
@@ -1183,9 +1180,7 @@ TEST(SuruOfParticleSwallowers, DropOnlyWhereTheNounParticleAndSuruAreFarLikelier
     w.pos.levelDown = lowered;
     return w;
   };
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   const int8_t sahen = pos_code::kSahenNoun;
   add(u"き", {word(u"気", pos_code::kNoun, false)});
   add(u"きが", {word(u"貴臥", sahen, true),                      // model has no unit: drops
@@ -1247,9 +1242,7 @@ TEST(SuruUnderLikelierHomophones, DropOnlyBeforeAFarLikelierVerbalNoun) {
   DicModel model;
   model.tags = {"名詞,サ変接続,*,*,*"};
   const int8_t sahen = pos_code::kSahenNoun;
-  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
-    model.records.push_back({Code(reading), std::move(words)});
-  };
+  const auto add = RecordAdder(&model);
   add(u"きそん", {ModelWord(u"既存", pos_code::kSahenKeidoNoun, 0, 1e-3),
                   ModelWord(u"棄損", sahen, 0, 1e-4),  // the model has no unit
                   ModelWord(u"毀損", sahen, 0, 1e-5)});

@@ -11,10 +11,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "support/host_fixture.h"
+#include "dic_config_fixture.h"
 #include "support/test_files.h"
 #include "tools/mkdic/charset.h"
-#include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/front_end.h"
 #include "quib_test_paths.h"
 
@@ -36,11 +35,7 @@ const char kPairs[] =
     "NP\tを\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡\t5\n"
     "NP\tまで\t名詞\tはし\t箸\t動詞,五段・ラ行\tわた\t渡\t5\n";
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using quibtest::Quoted;
 
 class PairConversion : public ::testing::Test {
  protected:
@@ -87,22 +82,8 @@ class PairConversion : public ::testing::Test {
     BuildReport report;
     std::string error;
     EXPECT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
-    {
-      quibtest::HostFixture host;
-      host.Set("SystemdicDir", folder + "/");
-      host.Set("UsersDir", folder + "/");
-      WriterOptions writer;
-      writer.path = folder + "/quib20.dic";
-      writer.title = "test";
-      writer.copyright = u"copyright";
-      writer.guidance = u"guidance";
-      WriterStats stats;
-      EXPECT_TRUE(WriteSystemDic(model, writer, host.mng(), &stats, &error)) << error;
-    }
     const std::string config = dir_.File(name + ".conf");
-    quibtest::WriteText(config, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
-                                    "/\nSystemdicDir = " + folder + "/\nUsersDir = " + users +
-                                    "/\n");
+    EXPECT_TRUE(testing_model::WriteDicAndConfig(model, folder, users, config, &error)) << error;
     return config;
   }
 

@@ -9,20 +9,15 @@
 #include <algorithm>
 #include <string>
 
-#include "support/host_fixture.h"
+#include "dic_config_fixture.h"
 #include "support/test_files.h"
-#include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/reading_code.h"
 #include "quib_test_paths.h"
 
 namespace mkdic {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using quibtest::Quoted;
 
 DicWord VerbalNoun(const char16_t* notation, uint8_t cost, uint8_t suru) {
   DicWord w;
@@ -57,24 +52,10 @@ class SuruConversion : public ::testing::Test {
     add(u"きそん", {VerbalNoun(u"既存", 1, 0), VerbalNoun(u"毀損", 13, 20)});
     std::sort(model.records.begin(), model.records.end(),
               [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
-    {
-      quibtest::HostFixture host;
-      host.Set("SystemdicDir", folder + "/");
-      host.Set("UsersDir", folder + "/");
-      WriterOptions writer;
-      writer.path = folder + "/quib20.dic";
-      writer.title = "test";
-      writer.copyright = u"copyright";
-      writer.guidance = u"guidance";
-      WriterStats stats;
-      std::string error;
-      ASSERT_TRUE(WriteSystemDic(model, writer, host.mng(), &stats, &error)) << error;
-    }
     users_ = users;
     config_ = dir_.File("quib.conf");
-    quibtest::WriteText(config_, std::string("[ModulePath]\nServerModules = ") +
-                                     QUIB_TEST_LIB_DIR + "/\nSystemdicDir = " + folder +
-                                     "/\nUsersDir = " + users + "/\n");
+    std::string error;
+    ASSERT_TRUE(testing_model::WriteDicAndConfig(model, folder, users, config_, &error)) << error;
   }
 
   // The first line `quib convert --no-learn READING` prints.
