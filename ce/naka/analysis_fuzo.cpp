@@ -336,7 +336,7 @@ void CAnalysis::FuzoSetFuzoKoho(const KHTBL* row, const FUZODATA* word, int with
     std::memmove(record.abyEnd + 1, record.abyEnd, last);
     std::memmove(record.abyEndClass + 1, record.abyEndClass, last);
     std::memmove(record.abyFinal + 1, record.abyFinal, last);
-    record.abyEnd[0] = static_cast<BYTE>(row->byParseEnd | (FuzoEndOK(word->abyClass) ? 0 : 0x40));
+    record.abyEnd[0] = static_cast<BYTE>(row->byParseEnd | (FuzoEndOK(word->abyClass) ? 0 : kFuzoNoPhraseEnd));
     record.abyEndClass[0] = word->abyClass[5];
     record.abyFinal[0] = word->abyClass[6];
     ++record.byCount;

@@ -24,9 +24,6 @@ namespace {
 constexpr short kListYomiMax = 60;          // longer readings list the current candidate only
 constexpr int kSubstMax = 30;               // substitutes of one comment
 constexpr SHORT kYoureiTextIdMin = 0x4000;  // usage-example ids of texts count down from 0x7FFF
-// The bit of an ancillary word's end in a candidate row (KHTBL bytes
-// 10-14) saying that the word may not end a phrase.
-constexpr BYTE kFuzoNoPhraseEnd = 0x40;
 
 // The clause's record takes note that a candidate of it has a comment.
 void MarkClauseComment(HTBL2* record) {

@@ -199,7 +199,7 @@ void CAnalysis::KohoShort(KHTBL* row) {
 short CAnalysis::CutMizen(KHTBL* row) {
   if (row->byFuzoCnt > 0) {
     int n = 0;
-    while (n < kFuzoHistoryLen && n < row->byFuzoCnt && (row->abyFuzoEnd[n] & 0x40)) ++n;
+    while (n < kFuzoHistoryLen && n < row->byFuzoCnt && (row->abyFuzoEnd[n] & kFuzoNoPhraseEnd)) ++n;
     DropFuzo(row, n);
     if (row->byFuzoCnt > 0) return 0;
   }
@@ -348,7 +348,7 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
   // ん glued to its noun (怪異ん of かいいん, 番長ん of はおん): it goes
   // wherever the row ends. Other words that may not end a phrase stay at
   // the reading's end, as a reading typed so far ends with them (読んでい).
-  if (row->byFuzoCnt > 0 && (row->abyFuzoEnd[0] & 0x40) &&
+  if (row->byFuzoCnt > 0 && (row->abyFuzoEnd[0] & kFuzoNoPhraseEnd) &&
       row->abyFuzoClass[0] == kEndAdnominal && b == kN) {
     CutMizen(row);
     if (row->byState == KHSTATE_FREE) return KillVerdict::kDone;

@@ -361,10 +361,9 @@ bool CAnalysis::WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const {
   // stretch's end is no such comparison: what follows it decides (殻で|る
   // against から|出る), so the run stands there. Both readings must be
   // able to end a clause where they end (a run に + せ is no clause).
-  constexpr BYTE kNoPhraseEnd = 0x40;
   const int end = std::max(word.byStemEnd, word.byGobiEnd);
   if (end != run.realln || word.realln <= run.realln) return false;
-  if ((run.abyFuzoEnd[0] & kNoPhraseEnd) || (word.abyFuzoEnd[0] & kNoPhraseEnd)) return false;
+  if ((run.abyFuzoEnd[0] & kFuzoNoPhraseEnd) || (word.abyFuzoEnd[0] & kFuzoNoPhraseEnd)) return false;
   const short pos = ParaPos();
   const unsigned char* y = m_pYomi + pos;
   if (pos + word.realln < m_nYomiLen && y[word.realln] >= kWo) return false;
@@ -932,9 +931,8 @@ bool CAnalysis::AdverbNounBeforeCopulaNa(const KHTBL& row) const {
   // (以外, 全部, 最近) has no such use: 以外な|結果 is no reading where
   // 意外な is. Such a word fails the row, so that the reading goes on to
   // the rows of other words.
-  constexpr BYTE kNoPhraseEnd = 0x40;
   constexpr BYTE kEndAttributive = 0x10;
-  if (row.byFuzoCnt != 1 || !(row.abyFuzoEnd[0] & kNoPhraseEnd) ||
+  if (row.byFuzoCnt != 1 || !(row.abyFuzoEnd[0] & kFuzoNoPhraseEnd) ||
       row.abyFuzoClass[0] != kEndAttributive || !PlainWord(row))
     return false;
   if (m_pYomi == nullptr || ParaPos() + row.realln >= m_nYomiLen) return false;

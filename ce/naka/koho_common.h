@@ -27,6 +27,9 @@
 constexpr int kHinVecLen = 17;      // the independent word's vector
 constexpr int kAnsHinVecLen = 20;   // with the three inflection-state bytes
 constexpr int kFuzoHistoryLen = 5;  // ancillary words a row remembers
+// The bit of an ancillary word's reading end in a row that says the word
+// may not end a phrase (the copula's な that asks for の).
+constexpr unsigned char kFuzoNoPhraseEnd = 0x40;
 
 // Row and answer states (byte 0).
 enum : BYTE {

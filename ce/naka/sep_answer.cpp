@@ -21,9 +21,6 @@ using namespace yomi;
 namespace {
 
 constexpr DWORD kPlainWord = 0x80000000u;
-// The bit of an ancillary word's end in a candidate row saying that the
-// word may not end a phrase.
-constexpr BYTE kFuzoNoPhraseEnd = 0x40;
 constexpr short kLiterary = 0x2000;
 
 // The slot of a route where its alternative lies (0 to 3).
