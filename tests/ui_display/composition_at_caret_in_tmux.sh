@@ -77,7 +77,7 @@ check_caret() {
   tmux send-keys -t t Enter
   expect '^committed: ' "$name: Enter commits"
   end_editor
-  tmux kill-session -t t
+  end_server
 }
 
 coproc terminal { exec "$stand_in" 40 100 500 300; }

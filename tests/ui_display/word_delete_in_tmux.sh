@@ -49,7 +49,7 @@ ask() {
   tmux send-keys -t t "$answer"
   picture "answer-$answer" gone || fail "the dialog closes after $answer"
   end_editor
-  tmux kill-session -t t 2>/dev/null
+  end_server
 }
 
 ask n

@@ -138,7 +138,7 @@ echo quib-ended-\$?
 stty -g >"$dir/after"
 sleep 30
 EOF
-tmux kill-session -t t
+end_server
 tmux -f /dev/null new-session -d -s t -x 100 -y 40 "LANG=C.UTF-8 bash '$dir/run'"
 expect '^mode: あ連Ｒ漢' "the editor starts again with its output into a file" 600
 tmux send-keys -t t -l 字
