@@ -62,9 +62,13 @@ std::string FormatRuleText(const std::vector<Rule>& rules);
 // Generation from the model.
 struct RuleOptions {
   // A rule needs log10 P(word | particle) - log10 P(first | particle) of at
-  // least `margin` and log10 P(word | particle) of at least `floor`.
+  // least `margin` and log10 P(word | particle) of at least `floor`. The
+  // margin is what makes a rule safe; the floor only keeps out pairs the
+  // model saw too rarely to trust. Most nouns that a particle decides (の
+  // 動向 over 同校, が 堪能 over 胆嚢) lie between 10^-4.5 and 10^-3.5
+  // after it, so a floor of -3.5 left nearly all of them to the usage order.
   double margin = 1.0;
-  double floor = -3.5;
+  double floor = -4.5;
   std::vector<std::string> particles = {"の", "を", "に", "が", "は", "で", "と", "も"};
 };
 
