@@ -209,6 +209,50 @@ bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run
   return cost > ancprice::Price(y, 0, run.realln, kAfterWord) + margin;
 }
 
+// Whether the phrase at `pos` follows a number typed in digits and one or
+// more spaces (3 つの): there a counter reads its start as readily as right
+// after the number.
+bool NumberBeforeSpaces(const CAnalysis& a, short pos) {
+  const unsigned char* y = a.m_pYomi;
+  if (y == nullptr || pos <= 0 || pos > a.m_nYomiLen || y[pos - 1] != ' ') return false;
+  short before = static_cast<short>(pos - 1);
+  while (before > 0 && y[before] == ' ') --before;
+  return y[before] >= '0' && y[before] <= '9';
+}
+
+// For a phrase after a number and spaces: the first row of the pick's
+// order list (every row of it reads as far) whose word may be a counter,
+// picked as the dictionary's counter; -1 where there is none. Right after
+// the number the phrase starts at the number, the counter is the only
+// word read at its place, and a numeral's rows are picked under the
+// filter that lets counters alone pass. After spaces the counter's place
+// begins a phrase of its own, where a bound word may not open a clause and
+// any word of its syllables took it (角 of つの, 会 of かい); so the same
+// filter is tried there first. Only rows that read as far as the longest
+// are in the list: a longer word stands (人間 of にんげん).
+short PickCounterAfterNumber(CAnalysis& a) {
+  constexpr short kBoundClass = 4;  // the dependency class of suffixes and counters
+  const BYTE savedMask = a.m_byKinshiMask, savedHin = a.m_byKinshiHin;
+  const SHORT savedFlag = a.m_nKinshiFlag;
+  a.m_byKinshiMask = 0xFF;
+  a.m_byKinshiHin = hinbit::kCounter;
+  a.m_nKinshiFlag = 1;
+  short picked = -1;
+  for (int i = 0; i < a.m_nKohoListCnt && picked == -1; ++i) {
+    const short r = a.m_byKohoList[i];
+    const KHTBL& row = a.m_pKhTbl[r];
+    if (!BareWord(row) || !(HinsiView(row.abyHinsi).NounClass() & hinbit::kCounter) ||
+        !CAnalysis::KakariCheck(row.abyHinsi, kBoundClass))
+      continue;
+    a.m_nKohoCur = r;
+    if (a.DicCheck(kBoundClass) == 1) picked = r;
+  }
+  a.m_byKinshiMask = savedMask;
+  a.m_byKinshiHin = savedHin;
+  a.m_nKinshiFlag = savedFlag;
+  return picked;
+}
+
 }  // namespace
 
 // ---- The pick ------------------------------------------------------------------------
@@ -245,9 +289,7 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   // particle: the word leaves behind a piece of that word. A number before
   // the spaces takes a counter as readily as a particle (日 of
   // 7 にちいじょう), so there the word stands.
-  short before = static_cast<short>(ParaPos() - 1);
-  while (before > 0 && m_pYomi[before] == ' ') --before;
-  const bool afterNumber = before >= 0 && m_pYomi[before] >= '0' && m_pYomi[before] <= '9';
+  const bool afterNumber = NumberBeforeSpaces(*this, ParaPos());
   const bool afterMark = afterSymbol && !afterNumber;
   for (int tries = 0;
        word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
@@ -261,8 +303,9 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   m_bSeedTrial = 0;
   // A suffix or counter only ever follows another word, so it is no
   // reading of the start however far it reads (顔 read がお, of 笑顔, in
-  // がおおい).
-  const bool bound = (m_byAnsHit[13] & ~kBoundWordBits) == 0 &&
+  // がおおい); after a number and spaces a counter follows the number (回
+  // of 2 かい).
+  const bool bound = !afterNumber && (m_byAnsHit[13] & ~kBoundWordBits) == 0 &&
                      !(m_byAnsHit[14] | m_byAnsHit[15] | m_byAnsHit[16]);
   if (word >= 0 && !bound &&
       (wordEnd(m_pKhTbl[word]) > kept.realln || WordCheaperThanRun(m_pKhTbl[word], kept) ||
@@ -495,6 +538,13 @@ short CAnalysis::PickHyoki(short limit, short levels) {
     const bool thirdTrial = l % kRouteSlots == kRouteSlots - 1 && m_nUraLenSel[l / kRouteSlots] > 0;
     if (!thirdTrial && IsPickUraHyoki(l, best) == 0) return -1;
 
+    // After a number and spaces a counter is read as right after the
+    // number: among the rows that read as far, it goes first (3 つの is
+    // three of something, not 角の; 2 かい is 回, not 会).
+    if (NumberBeforeSpaces(*this, pos)) {
+      const short counter = PickCounterAfterNumber(*this);
+      if (counter != -1 && MaxTest(m_nHyokiLen, counter, phrase) == 1) return counter;
+    }
     m_nKkrKind = 0;
     short r = RealTestKakariNo(kind);
     if (r != -1 && MaxTest(m_nHyokiLen, r, phrase) == 1) return r;

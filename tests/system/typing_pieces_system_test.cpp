@@ -517,6 +517,31 @@ TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
   }
 }
 
+// A number typed with spaces before its counter keeps the counter as it
+// does without them (3 つの is three of something, not 3 角の); a particle
+// there stays in kana, and a word that reads farther than any counter
+// stands (人間, not 人 + げん). The spaces stay as typed.
+TEST_F(TypingPiecesSystemTest, ANumberBeforeSpacesTakesItsCounter) {
+  std::string error;
+  ASSERT_TRUE(session_->HalfWidthLettersAndDigits(&error)) << error;
+  const struct {
+    const char* line;
+    const char* clauses;
+  } cases[] = {
+      // number, spaces, counter
+      {"5 にん", "5| |人"},
+      {"5  にん", "5| | |人"},
+      {"3 つの", "3| |つの"},
+      // number, space, particle
+      {"3 を", "3| |を"},
+      // number, space, a word that is no counter
+      {"5 にんげん", "5| |人間"},
+      // a space after no number: no counter
+      {"abc つの", "abc| |ツノ"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
+}
+
 TEST_F(TypingPiecesSystemTest, TheReadingErrorJumpReachesItsPlacesOverAReadingTypedAsOneRun) {
   QUIBCEPACKET packet;
   for (char c : std::string("yamakuuu")) ASSERT_TRUE(session_->Key(KeyPress{static_cast<WORD>(c), 0}, &packet));
