@@ -42,11 +42,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 331},          {0x1000, &KougoFuzoTable, 126, 359},
-    {0x1010, &HougenKS_FuzoTable, 131, 450},   {0x1080, &HougenHT_FuzoTable, 133, 489},
-    {0x1004, &HougenKY_FuzoTable, 152, 490},   {0x1020, &HougenCH_FuzoTable, 174, 507},
-    {0x1008, &HougenCS_FuzoTable, 195, 522},   {0x1040, &HougenKT_FuzoTable, 171, 430},
-    {0x2000, &BungoFuzoTable, 122, 426},
+    {0, &HyoujunFuzoTable, 118, 332},          {0x1000, &KougoFuzoTable, 126, 360},
+    {0x1010, &HougenKS_FuzoTable, 131, 451},   {0x1080, &HougenHT_FuzoTable, 133, 490},
+    {0x1004, &HougenKY_FuzoTable, 152, 491},   {0x1020, &HougenCH_FuzoTable, 174, 508},
+    {0x1008, &HougenCS_FuzoTable, 195, 523},   {0x1040, &HougenKT_FuzoTable, 171, 431},
+    {0x2000, &BungoFuzoTable, 122, 427},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {

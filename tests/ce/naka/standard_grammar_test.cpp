@@ -265,6 +265,9 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書きそうだろう", u"ｶｷｿｳﾀﾞﾛｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
        {{u"ｿｳﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
       {"雨のようだろう", u"ｱﾒﾉﾖｳﾀﾞﾛｳ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
+      // ようです after の is one word, as ようだ is (bare よう is no follower of の)
+      {"雨のようです", u"ｱﾒﾉﾖｳﾃﾞｽ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾃﾞｽ", 0x20}}},
+      {"雨のようですね", u"ｱﾒﾉﾖｳﾃﾞｽﾈ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾃﾞｽ", 0x20}, {u"ﾈ", 0x01}}},
       {"美しそうならば", u"ｳﾂｸｼｿｳﾅﾗﾊﾞ", 4, kAdjective, kNone, {{u"ｿｳﾅﾗ", 0x08}, {u"ﾊﾞ", 0x21}}},
       {"書いたようならば", u"ｶｲﾀﾖｳﾅﾗﾊﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
        {{u"ﾀ", 0x30}, {u"ﾖｳﾅﾗ", 0x08}, {u"ﾊﾞ", 0x21}}},
@@ -319,6 +322,7 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ｾﾙ", 0x30}, {u"ﾆ", 0x81}, {u"ﾊ", 0x05}}},
       {"本のような", u"ﾎﾝﾉﾖｳﾅ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾅ", 0x10}}},
       {"そのように", u"ｿﾉﾖｳﾆ", 2, kAdnominal, kNone, {{u"ﾖｳﾆ", 0x40}}},
+      {"そのようです", u"ｿﾉﾖｳﾃﾞｽ", 2, kAdnominal, kNone, {{u"ﾖｳﾃﾞｽ", 0x20}}},
       // くらい and ぐらい after an adnominal (このくらい, そのぐらい); the
       // classical negative ぬ after the polite ませ
       {"このくらいの", u"ｺﾉｸﾗｲﾉ", 2, kAdnominal, kNone, {{u"ｸﾗｲ", 0x11}, {u"ﾉ", 0x41}}},
