@@ -881,6 +881,18 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   const bool adjectiveForm =
       ((firstWord.VerbClass() | firstWord.VerbClass2()) & kAdjectiveKinds) != 0 &&
       BareWord(first) && first.byGobiEnd > first.byStemEnd && first.byFuzoCnt > 0;
+  // A suffix read as the word of a clause of its own (内 + です of ないです
+  // after 興味, 申し訳) against an adjective's form of the same stretch
+  // that the same ancillary words follow (ない + です): after a bare noun
+  // the suffix class is tried first, as a compound's part, but a suffix
+  // cut off from the noun it belongs to stands for a word written apart,
+  // where the adjective is a predicate of its own (興味ないです, 仕方ない).
+  // So the adjective needs only to be as likely by its cost byte, not a
+  // decade likelier; a suffix the adjective cannot read with the same
+  // ancillary words (内 + で of 予算内で) keeps the stretch.
+  const bool suffixWord = (firstWord.NounClass() & hinbit::kSuffix) &&
+                          (HinsiView(m_byAnsHit).NounClass() & hinbit::kSuffix) &&
+                          PlainWord(first);
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -955,7 +967,13 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
                                     row.byGobiEnd > row.byStemEnd &&
                                     row.byGobiEnd == first.byGobiEnd &&
                                     SameAncillaryWords(row, first);
-      const bool asLikely = verbForm || nounForOpenForm || verbForAdjective;
+      const bool adjectiveForSuffix =
+          suffixWord && bestRow == r && o != r && BareWord(row) &&
+          ((hit.VerbClass() | hit.VerbClass2()) & kAdjectiveKinds) != 0 &&
+          row.byGobiEnd > row.byStemEnd && row.byGobiEnd == first.byStemEnd &&
+          SameAncillaryWords(row, first);
+      const bool asLikely =
+          verbForm || nounForOpenForm || verbForAdjective || adjectiveForSuffix;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           (suruVerb   ? cost < bestCost + kMargin
            : asLikely ? cost <= bestCost

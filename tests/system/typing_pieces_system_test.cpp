@@ -330,6 +330,8 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"たかかった", "高かった"},
       {"いい", "いい"},
       {"いいな", "いいな"},
+      {"きょうみないです", "興味ないです"},
+      {"よさんないで", "予算内で"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
