@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -862,6 +863,60 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
   // rare noun does not rise over its homophones.
   EXPECT_GE(MainWord(built, u"シュスイ", u"取水")->cost, 7000);
   EXPECT_EQ(5u, report.newWordsByOrigin.at("libkkc-data sahen loanwords"));
+}
+
+// A katakana noun that juman-dic files as a verbal noun takes する where
+// the model does not know it (its corpus lacks much of computing): without
+// the class した after it reads as the noun 下 (ログイン下). Only that class
+// counts, and only in katakana: juman's kanji nouns are the model's to judge,
+// and a reading another word spells in kanji or kana keeps する for that one.
+TEST(FrontEndSuruLoanwords, JumanDicsVerbalLoanwordsTakeSuru) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "ログイン,1,1,5000,名詞,一般,*,*,*,*,ログイン,ログイン,ログイン\n"
+            "ログアウト,1,1,5000,名詞,一般,*,*,*,*,ログアウト,ログアウト,ログアウト\n"
+            "リスト,1,1,5000,名詞,一般,*,*,*,*,リスト,リスト,リスト\n"
+            "取水,1,1,7000,名詞,一般,*,*,*,*,取水,シュスイ,シュスイ\n"
+            "カキコミ,1,1,5000,名詞,一般,*,*,*,*,カキコミ,カキコミ,カキコミ\n"
+            "書き込み,1,1,5000,名詞,一般,*,*,*,*,書き込み,カキコミ,カキコミ\n"
+            "手紙,1,1,5000,名詞,一般,*,*,*,*,手紙,テガミ,テガミ\n"
+            "加味,1,1,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n");
+  quibtest::TempDir juman;
+  ASSERT_TRUE(std::filesystem::create_directories(juman.path() + "/dic"));
+  quibtest::WriteText(
+      juman.path() + "/dic/ContentW.dic",
+      "(名詞 (サ変名詞 ((読み ろぐいん)(見出し語 ログイン)(意味情報 \"代表表記:ログイン/ろぐいん\"))))\n"
+      "(名詞 (サ変名詞 ((読み ちぇっくいん)(見出し語 チェックイン))))\n"
+      "(名詞 (普通名詞 ((読み りすと)(見出し語 リスト))))\n"
+      "(名詞 (サ変名詞 ((読み しゅすい)(見出し語 取水))))\n"
+      "(名詞 (サ変名詞 ((読み かきこみ)(見出し語 カキコミ))))\n");
+  quibtest::TempDir modelDir;
+  kkctest::KkcModelFiles model(modelDir.path(), {"りすと/リスト", "し/し", "する/する"});
+  model.Unigram("し/し", -2.0, 0);
+  model.Unigram("する/する", -2.5, 0);
+  model.Write();
+  FrontEndOptions options = LexiconOptions(dir);
+  options.kkcModelDir = modelDir.path();
+  options.jumanDir = juman.path();
+  options.semanticCodes = false;
+  Dictionaries built;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  const DicWord* suru = MainWord(built, u"カミ", u"加味");
+  const DicWord* common = MainWord(built, u"テガミ", u"手紙");
+  ASSERT_NE(nullptr, suru);
+  ASSERT_NE(nullptr, common);
+  const CompoundCase cases[] = {
+      {u"ログイン", u"ログイン", suru, "juman-dic's verbal noun, unknown to the model"},
+      {u"チェックイン", u"チェックイン", suru, "one only juman-dic has joins as one"},
+      {u"ログアウト", u"ログアウト", common, "no source takes it with する"},
+      {u"リスト", u"リスト", common, "juman-dic's common noun"},
+      {u"シュスイ", u"取水", common, "a kanji noun is the model's to judge"},
+      {u"カキコミ", u"カキコミ", common, "書き込み spells the reading: the katakana is for effect"},
+  };
+  ExpectCompounds(built, cases);
 }
 
 }  // namespace

@@ -778,7 +778,8 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
   }
 }
 
-void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
+void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model,
+                                const std::set<std::u16string>& listedSuru) {
   // How many times likelier than alone the unit must be after the noun.
   constexpr double kMinLift = 1.0;  // log10: ten times
   const int suruRow = map_->IndexOf(kSuruNounTag);
@@ -802,6 +803,13 @@ void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
   };
   std::unordered_set<std::string> suru;
   std::vector<Noun> nouns;
+  // The readings with a word not in katakana: a katakana spelling of such
+  // a reading is mostly a native word written for effect (カキコミ for
+  // 書き込み), whose する belongs to the usual spelling.
+  std::unordered_set<std::string> nativeReadings;
+  for (const Candidate& c : candidates_) {
+    if (!IsKatakanaWord(c.notation)) nativeReadings.insert(c.reading);
+  }
   for (const Candidate& c : candidates_) {
     const std::string& tag = map_->rows()[c.source].tag;
     if (tag == kSuruNounTag) suru.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
@@ -820,10 +828,15 @@ void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
   const IpadicEntry pattern = RowPattern(kSuruNounTag, suruNouns_);
   for (const Noun& noun : nouns) {
     if (!suru.insert(noun.code + '\t' + Utf16ToUtf8(noun.notation)).second) continue;
+    // A loanword another lexicon files as a verbal noun takes する even
+    // where the model is silent: its corpus lacks many a word of computing
+    // (ログインした, not ログイン + 下).
+    bool takes = !noun.kanji && listedSuru.count(noun.notation) != 0 &&
+                 nativeReadings.count(noun.code) == 0;
     const int64_t unit = model.Unit(noun.code, noun.notation);
-    if (unit < 0) continue;
-    bool takes = false;
+    if (unit < 0 && !takes) continue;
     for (const int64_t stem : noun.kanji ? kanjiStems : stems) {
+      if (unit < 0) break;
       bool seen = false;
       const double p = model.Bigram(unit, stem, &seen);
       if (seen && p - model.Unigram(stem) >= kMinLift) takes = true;
@@ -1311,8 +1324,8 @@ namespace {
 bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* vocabulary,
                  std::vector<SemanticWord>* semantic, std::vector<mkcontext::FieldSource>* fields,
                  std::vector<mkcontext::SyncSource>* families,
-                 std::vector<SpellingFamily>* nounSpellings, BuildReport* report,
-                 std::string* error) {
+                 std::vector<SpellingFamily>* nounSpellings,
+                 std::set<std::u16string>* jumanSuru, BuildReport* report, std::string* error) {
   if (!options.kkcModelDir.empty()) {
     bool ok = ReadKkcUnigrams(
         options.kkcModelDir,
@@ -1347,6 +1360,10 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
           [&](const jumandic::Entry& e) {
             for (const jumandic::Spelling& s : e.spellings) {
               vocabulary->AddLoanword(e.reading, s.text, "juman-dic");
+              std::u16string text;
+              if (e.pos == "名詞" && e.subPos == "サ変名詞" && Utf8ToUtf16(s.text, &text) &&
+                  IsKatakanaWord(text))
+                jumanSuru->insert(text);
             }
             if (options.semanticCodes) {
               SemanticWord w = SemanticWordOf(e);
@@ -1412,8 +1429,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   out->fields.clear();
   out->families.clear();
   std::vector<SpellingFamily> nounSpellings;
+  std::set<std::u16string> jumanSuru;  // juman-dic's verbal nouns in katakana
   if (!ReadSources(options, &usage, &vocabulary, &semantic, &out->fields, &out->families,
-                   &nounSpellings, &sources, error)) {
+                   &nounSpellings, &jumanSuru, &sources, error)) {
     return false;
   }
   if (!options.supplementDir.empty()) {
@@ -1477,7 +1495,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   frontEnd.AddNewWords(vocabulary.Words(), model ? &bigrams : nullptr);
   if (model) {
     frontEnd.AddSuffixCompounds(bigrams);
-    frontEnd.AddSuruLoanwords(bigrams);
+    frontEnd.AddSuruLoanwords(bigrams, jumanSuru);
     frontEnd.AddContinuativeNouns(bigrams);
   }
   if (!options.skkPath.empty()) {

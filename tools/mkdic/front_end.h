@@ -76,8 +76,9 @@ class FrontEnd {
   // lower cost than the noun's own:
   // without it the analyser cannot join する to the word in one clause and
   // reads it as a word of its own (インストール仕手, 寝坊 + 下). Call after
-  // every lexicon entry.
-  void AddSuruLoanwords(const KkcBigramModel& model);
+  // every lexicon entry. A katakana noun of `listedSuru` (another
+  // lexicon's verbal nouns) takes する whatever the model says.
+  void AddSuruLoanwords(const KkcBigramModel& model, const std::set<std::u16string>& listedSuru);
 
   // Adds the compounds of the honorific prefix ご or お (written in kana or
   // as 御) and a common, sahen or adjectival noun of the lexicon written in
