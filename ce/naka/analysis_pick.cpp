@@ -209,6 +209,26 @@ bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run
   return cost > ancprice::Price(y, 0, run.realln, kAfterWord) + margin;
 }
 
+// Puts the dictionary check's word filter (mask, class, flag) back as it
+// was when the scope ends: the picks narrow or relax it for their trials.
+class KinshiFilterSave {
+ public:
+  explicit KinshiFilterSave(CAnalysis& a)
+      : a_(a), mask_(a.m_byKinshiMask), hin_(a.m_byKinshiHin), flag_(a.m_nKinshiFlag) {}
+  ~KinshiFilterSave() {
+    a_.m_byKinshiMask = mask_;
+    a_.m_byKinshiHin = hin_;
+    a_.m_nKinshiFlag = flag_;
+  }
+  KinshiFilterSave(const KinshiFilterSave&) = delete;
+  KinshiFilterSave& operator=(const KinshiFilterSave&) = delete;
+
+ private:
+  CAnalysis& a_;
+  const BYTE mask_, hin_;
+  const SHORT flag_;
+};
+
 // Whether the phrase at `pos` follows a number typed in digits and one or
 // more spaces (3 つの): there a counter reads its start as readily as right
 // after the number.
@@ -232,8 +252,7 @@ bool NumberBeforeSpaces(const CAnalysis& a, short pos) {
 // are in the list: a longer word stands (人間 of にんげん).
 short PickCounterAfterNumber(CAnalysis& a) {
   constexpr short kBoundClass = 4;  // the dependency class of suffixes and counters
-  const BYTE savedMask = a.m_byKinshiMask, savedHin = a.m_byKinshiHin;
-  const SHORT savedFlag = a.m_nKinshiFlag;
+  const KinshiFilterSave saved(a);
   a.m_byKinshiMask = 0xFF;
   a.m_byKinshiHin = hinbit::kCounter;
   a.m_nKinshiFlag = 1;
@@ -247,9 +266,6 @@ short PickCounterAfterNumber(CAnalysis& a) {
     a.m_nKohoCur = r;
     if (a.DicCheck(kBoundClass) == 1) picked = r;
   }
-  a.m_byKinshiMask = savedMask;
-  a.m_byKinshiHin = savedHin;
-  a.m_nKinshiFlag = savedFlag;
   return picked;
 }
 
@@ -1009,13 +1025,7 @@ bool CAnalysis::AdverbNounBeforeCopulaNa(const KHTBL& row) const {
 }
 
 short CAnalysis::RealTest(short level) {
-  const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
-  const SHORT savedFlag = m_nKinshiFlag;
-  auto restore = [&]() {
-    m_byKinshiMask = savedMask;
-    m_byKinshiHin = savedHin;
-    m_nKinshiFlag = savedFlag;
-  };
+  const KinshiFilterSave saved(*this);
   if (level < 0 || level >= kLevelCount) level = 0;
   const short slot = static_cast<short>(m_nParaStep - 1);
   const short route = m_nRouteSlot[0];
@@ -1087,7 +1097,6 @@ short CAnalysis::RealTest(short level) {
               const short cls = CheaperClass(r, c, level, trial, relax, f);
               const short picked = m_nKohoCur;
               const short cheaper = CheaperShorterRow(picked, cls);
-              restore();
               return cheaper >= 0 ? cheaper : picked;
             }
           }
@@ -1106,25 +1115,17 @@ short CAnalysis::RealTest(short level) {
       relax = 2;
       m_byKinshiHin = 0x0C;
     } else {
-      restore();
       return -1;
     }
   }
 }
 
 short CAnalysis::RealTestKakariNo(short) {
-  const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
-  const SHORT savedFlag = m_nKinshiFlag;
-  auto finish = [&](short result) {
-    m_byKinshiMask = savedMask;
-    m_byKinshiHin = savedHin;
-    m_nKinshiFlag = savedFlag;
-    return result;
-  };
+  const KinshiFilterSave saved(*this);
   m_nKakariNo = 0;
   m_byKinshiMask = 0xFF;
   m_byKinshiHin = 0x0C;
-  if (m_nKohoListCnt <= 0) return finish(-1);
+  if (m_nKohoListCnt <= 0) return -1;
   auto w = [this](short r) {
     const KHTBL& row = m_pKhTbl[r];
     return row.byStemEnd - WordStart(row);
@@ -1205,7 +1206,7 @@ short CAnalysis::RealTestKakariNo(short) {
     if (ReadDic(static_cast<short>(WordStart(chosen)), static_cast<short>(chosen.byStemEnd - 1),
                 1) != 1 ||
         !Meets(m_byWordInfo, m_byUnionHin))
-      return finish(-1);
+      return -1;
     std::memcpy(copy, m_byWordInfo, kWordInfoLen);
   }
   std::memset(m_byKkrHin, 0, sizeof m_byKkrHin);
@@ -1238,7 +1239,7 @@ short CAnalysis::RealTestKakariNo(short) {
         row.realln != span)
       HinsiView(m_byKkrHin).Attr2() |= 0xC0;
     if (!(style & (kStyleColloquial | kStyleLiterary))) HinsiView(m_byKkrHin).Origin() |= 0x80;
-    if (SetDicHin(2, &row, 0, phrase) == 0) return finish(-1);
+    if (SetDicHin(2, &row, 0, phrase) == 0) return -1;
     if (HinMatch() == -1) continue;
     m_nLookMode = pos < restart ? 10 : 2;
     WCHAR tail[kHyokiUnits + 1];
@@ -1253,10 +1254,10 @@ short CAnalysis::RealTestKakariNo(short) {
         1) {
       m_dwWordInfo |= 0x40000000u;
       HinTsumi();
-      return finish(r);
+      return r;
     }
   }
-  return finish(-1);
+  return -1;
 }
 
 short CAnalysis::DicCheck(short cls) {

@@ -833,15 +833,16 @@ void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model,
     // (ログインした, not ログイン + 下).
     bool takes = !noun.kanji && listedSuru.count(noun.notation) != 0 &&
                  nativeReadings.count(noun.code) == 0;
-    const int64_t unit = model.Unit(noun.code, noun.notation);
-    if (unit < 0 && !takes) continue;
-    for (const int64_t stem : noun.kanji ? kanjiStems : stems) {
-      if (unit < 0) break;
-      bool seen = false;
-      const double p = model.Bigram(unit, stem, &seen);
-      if (seen && p - model.Unigram(stem) >= kMinLift) takes = true;
+    if (!takes) {
+      const int64_t unit = model.Unit(noun.code, noun.notation);
+      if (unit < 0) continue;
+      for (const int64_t stem : noun.kanji ? kanjiStems : stems) {
+        bool seen = false;
+        const double p = model.Bigram(unit, stem, &seen);
+        if (seen && p - model.Unigram(stem) >= kMinLift) takes = true;
+      }
+      if (!takes) continue;
     }
-    if (!takes) continue;
     std::u16string reading;
     if (!quibhost::ReadingCodeToKana(noun.code, &reading)) continue;
     IpadicEntry entry = pattern;
