@@ -203,6 +203,11 @@ bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,
   };
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char16_t c) { return c >= 0x20 && c < 0x7F; });
+  // A line that holds kana is a reading already: its letters are the ones
+  // the text holds (a user switches to letters to type them), so romaji is
+  // asked of letters only where no kana stands beside them.
+  const bool kanaLine = std::any_of(text.begin(), text.end(),
+                                    [](char16_t c) { return IsHiragana(c) || IsKatakana(c); });
   for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
     if (ascii) {
@@ -214,7 +219,7 @@ bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,
       size_t end = i;
       while (end < text.size() && IsLetter(text[end])) ++end;
       const std::u16string run = text.substr(i, end - i);
-      const bool kana = romaji && romaji(run);
+      const bool kana = !kanaLine && romaji && romaji(run);
       for (char16_t letter : run) piece().keys.push_back(kana ? AsciiKey(letter) : DirectKey(letter));
       i = end;
     } else if (IsDigit(c)) {

@@ -36,9 +36,10 @@ using RomajiTest = std::function<bool(const std::u16string& letters)>;
 // The pieces of one line. A line of printable ASCII alone is romaji, each
 // character its key. In any other line kana are direct characters
 // (katakana as the hiragana of the same reading, since the reading is what
-// is typed), a run of letters is typed as romaji keys when `romaji` says
-// so and as letters (direct characters, which the session keeps as typed)
-// otherwise, digits are their keys, and every other character the reading
+// is typed), a run of letters is typed as romaji keys when the line holds
+// no kana and `romaji` says so, and as letters (direct characters, which
+// the session keeps as typed) otherwise, digits are their keys, and every
+// other character the reading
 // holds is a direct character. False, with the reason, only for an empty
 // line or text that is not UTF-8.
 bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,

@@ -63,10 +63,10 @@ TEST(PiecesOfReading, CharactersNoCompositionHoldsEndAPiece) {
   std::vector<quibhost::ReadingPiece> pieces;
   std::string error;
   const auto romaji = [](const std::u16string& letters) { return letters == u"ka"; };
-  ASSERT_TRUE(quibhost::PiecesOfReading("kaの【xy】😀", romaji, &pieces, &error)) << error;
+  ASSERT_TRUE(quibhost::PiecesOfReading("ka【xy】😀", romaji, &pieces, &error)) << error;
   ASSERT_EQ(2u, pieces.size());
-  // ka is romaji, の a direct character; 【 ends the piece.
-  ASSERT_EQ(3u, pieces[0].keys.size());
+  // ka is romaji; 【 ends the piece.
+  ASSERT_EQ(2u, pieces[0].keys.size());
   EXPECT_EQ('k', pieces[0].keys[0].code);
   ASSERT_EQ(1u, pieces[0].after.size());
   EXPECT_EQ(0x3010, pieces[0].after[0].character);
@@ -78,6 +78,37 @@ TEST(PiecesOfReading, CharactersNoCompositionHoldsEndAPiece) {
   EXPECT_EQ(0xD83D, pieces[1].after[1].character);
   EXPECT_EQ(0xDE00, pieces[1].after[2].character);
   EXPECT_FALSE(quibhost::PiecesOfReading("", romaji, &pieces, &error));
+}
+
+// Beside kana, letters are the text's own even where they would make kana
+// (/etc/.login, sun, n): only a line without kana is asked for romaji.
+TEST(PiecesOfReading, LettersBesideKanaAreLetters) {
+  const auto romaji = [](const std::u16string&) { return true; };
+  const struct {
+    const char* line;
+    bool typedAsRomaji;
+  } cases[] = {
+      {"ka", true},
+      {"ka【】", true},
+      {"kaの", false},
+      {"/etc/.login をつかう", false},
+      {"n がない", false},
+      {"カラム n", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<quibhost::ReadingPiece> pieces;
+    std::string error;
+    ASSERT_TRUE(quibhost::PiecesOfReading(c.line, romaji, &pieces, &error)) << c.line << ": " << error;
+    for (const auto& piece : pieces) {
+      for (const KeyPress& key : piece.keys) {
+        const bool letterKey = key.code < 0x80 && ((key.code | 0x20) >= 'a' && (key.code | 0x20) <= 'z');
+        const bool directLetter = key.code == QUIBCE_KEY_DIRECT_CHAR && key.character < 0x80 &&
+                                  ((key.character | 0x20) >= 'a' && (key.character | 0x20) <= 'z');
+        if (c.typedAsRomaji) EXPECT_FALSE(directLetter) << c.line;
+        else EXPECT_FALSE(letterKey) << c.line;
+      }
+    }
+  }
 }
 
 }  // namespace
