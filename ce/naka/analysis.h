@@ -552,6 +552,10 @@ class CAnalysis {
   // copula's attributive な before more reading, is a noun that stands as
   // an adverb, which takes no such な.
   bool AdverbNounBeforeCopulaNa(const KHTBL& row) const;
+  // Whether the word the dictionary confirmed for `row` is a verb read in its
+  // continuative with に and a form of する or なる after it, which only a
+  // noun's に takes.
+  bool ContinuativeNiBeforeSuruNaru(const KHTBL& row) const;
   short CheaperShorterRow(short r, short cls);
   // After row r passed as class cls (trial `trial` of the level): the class
   // of a later trial, or of this one with another row of the same word

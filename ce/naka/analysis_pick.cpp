@@ -943,7 +943,7 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       const short fo = o == r ? f : 0;
       if (relax == 0 && fo != row.byStemEnd && PassKakari(c, level) != 1) continue;
       if (o != r && relax == 0 && PassKakari2(c, level) != 1) continue;
-      if (DicCheck(c) != 1) continue;
+      if (DicCheck(c) != 1 || ContinuativeNiBeforeSuruNaru(row)) continue;
       // Two words of the stretch that end at different places leave
       // different particles after them (銅 + も against the adverb どうも,
       // 日 + とは against 人 + は): each side counts the price of its own.
@@ -1024,6 +1024,41 @@ bool CAnalysis::AdverbNounBeforeCopulaNa(const KHTBL& row) const {
   return (word.NounClass() & hinbit::kNoun) && (word.OtherClass() & hinbit::kAdverb);
 }
 
+bool CAnalysis::ContinuativeNiBeforeSuruNaru(const KHTBL& row) const {
+  // A verb's continuative and に is the purpose that a verb of motion asks
+  // for (見に|行く), and that verb opens a clause of its own. する or なる
+  // after the に in the same clause takes a noun's に (気にする, 木になる):
+  // read as the continuative, a one-kana stem (来 of き, 見 of み) took the
+  // stretch from the noun, as the verb's classes are tried first. Such a
+  // word fails the row. Not after a prefix: お + continuative + になる is
+  // the honorific (お待ちになる).
+  constexpr BYTE kEndMask = 0x3F;  // the history keeps flags above the end
+  if (m_pYomi == nullptr || row.bySettouLen != 0 || row.bySuusiLen != 0 || row.byFuzoCnt < 2 ||
+      row.byFuzoCnt > kFuzoHistoryLen)
+    return false;
+  const CHinsiConstView word(m_byWordInfo);
+  if (word.VerbClass() == 0 || word.NounClass() != 0) return false;
+  const int at = std::max(row.byStemEnd, row.byGobiEnd);
+  const int first = row.abyFuzoEnd[row.byFuzoCnt - 1] & kEndMask;
+  const int second = row.abyFuzoEnd[row.byFuzoCnt - 2] & kEndMask;
+  const unsigned char* y = m_pYomi + ParaPos();
+  if (first != at + 1 || y[at] != kNi || second <= first) return false;
+  const unsigned char* w = y + first;
+  switch (second - first) {
+    case 1:  // さ, し, せ of する
+      return w[0] == kSa || w[0] == kSi || w[0] == kSe;
+    case 2:  // する, すれ, せよ, しろ; なっ, なら, なり, なる, なれ, なろ
+      return (w[0] == kSu && (w[1] == kRu || w[1] == kRe)) || (w[0] == kSe && w[1] == kYo) ||
+             (w[0] == kSi && w[1] == kRo) ||
+             (w[0] == kNa && (w[1] == kSmallTu || w[1] == kRa || w[1] == kRi || w[1] == kRu ||
+                              w[1] == kRe || w[1] == kRo));
+    case 3:  // しても
+      return w[0] == kSi && w[1] == kTe && w[2] == kMo;
+    default:
+      return false;
+  }
+}
+
 short CAnalysis::RealTest(short level) {
   const KinshiFilterSave saved(*this);
   if (level < 0 || level >= kLevelCount) level = 0;
@@ -1093,7 +1128,8 @@ short CAnalysis::RealTest(short level) {
           if (f == 0 ||
               (f == row.byStemEnd && HinsiView(row.abyHinsi).NounClass() != hinbit::kNumeral)) {
             if (HasNumeral(row)) m_byKinshiHin = 4;
-            if (DicCheck(c) == 1 && !AdverbNounBeforeCopulaNa(row)) {
+            if (DicCheck(c) == 1 && !AdverbNounBeforeCopulaNa(row) &&
+                !ContinuativeNiBeforeSuruNaru(row)) {
               const short cls = CheaperClass(r, c, level, trial, relax, f);
               const short picked = m_nKohoCur;
               const short cheaper = CheaperShorterRow(picked, cls);

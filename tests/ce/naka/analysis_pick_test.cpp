@@ -319,4 +319,44 @@ TEST_F(AnalysisPickTest, ANounThatStandsAsAnAdverbTakesNoCopulaNaBeforeMoreReadi
   }
 }
 
+TEST_F(AnalysisPickTest, AContinuativeWithNiTakesNoSuruOrNaruAfterIt) {
+  // The word confirmed for a row that reads a one-kana stem, に and the
+  // words after it: a verb's continuative fails where する or なる follows
+  // the に in the clause (来にする is 気にする), and stands where the に is
+  // the purpose's alone or other particles follow it.
+  constexpr BYTE kNoun = 0x80, kKahen = 0x04;
+  const struct {
+    const char* name;
+    std::u16string reading;
+    std::vector<int> ends;  // each ancillary word's end, first word first
+    BYTE h13, h15;          // the confirmed word's classes
+    int prefix;
+    bool fails;
+  } cases[] = {
+      {"する", u"ｷﾆｽﾙ", {2, 4}, 0, kKahen, 0, true},
+      {"し + ない", u"ｷﾆｼﾅｲ", {2, 3, 5}, 0, kKahen, 0, true},
+      {"なっ + た", u"ｷﾆﾅｯﾀ", {2, 4, 5}, 0, kKahen, 0, true},
+      {"しても", u"ｷﾆｼﾃﾓ", {2, 5}, 0, kKahen, 0, true},
+      {"a noun's に", u"ｷﾆｽﾙ", {2, 4}, kNoun, 0, 0, false},
+      {"the purpose's に alone", u"ｷﾆ", {2}, 0, kKahen, 0, false},
+      {"に and も", u"ｷﾆﾓ", {2, 3}, 0, kKahen, 0, false},
+      {"に and しか", u"ｷﾆｼｶ", {2, 4}, 0, kKahen, 0, false},
+      {"に and さえ", u"ｷﾆｻｴ", {2, 4}, 0, kKahen, 0, false},
+      {"the honorific after a prefix", u"ｵｷﾆﾅﾙ", {3, 5}, 0, kKahen, 1, false},
+  };
+  for (const auto& c : cases) {
+    Slot(c.reading);
+    const short r = Row(c.ends.back(), 1 + c.prefix, 0x80, c.h13, 0, c.h15);
+    KHTBL& row = analysis_.m_pKhTbl[r];
+    row.bySettouLen = static_cast<BYTE>(c.prefix);
+    row.byFuzoCnt = static_cast<BYTE>(c.ends.size());
+    for (size_t i = 0; i < c.ends.size(); ++i)  // the last word first
+      row.abyFuzoEnd[c.ends.size() - 1 - i] = static_cast<BYTE>(c.ends[i]);
+    std::memset(analysis_.m_byWordInfo, 0, sizeof analysis_.m_byWordInfo);
+    analysis_.m_byWordInfo[13] = c.h13;
+    analysis_.m_byWordInfo[15] = c.h15;
+    EXPECT_EQ(c.fails, analysis_.ContinuativeNiBeforeSuruNaru(row)) << c.name;
+  }
+}
+
 }  // namespace
