@@ -612,6 +612,7 @@ class CBunmyaku {
   int RepHinChkSyujosiToTaigen();
   int RepHinChkNounToMeisa4();
   int RepHinChkNounToItidan();
+  int RepHinChkToMotionVerb();
   // Replaces the target's word by a dictionary word of its stem reading
   // and the part of speech m_byHinRepType; 1 on success.
   int RepCommonReplaceHin();

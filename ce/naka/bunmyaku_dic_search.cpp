@@ -132,6 +132,11 @@ int CBunmyaku::BunDicSetHinsi(unsigned char userHinsi) {
     CAnalysis::CatChkUsrHin(cond, 26);
     cond[17] |= 0x88;
     cond[18] |= 0x98;
+  } else if (m_nPassKind == kPassHinsi && userHinsi == 253) {
+    // A godan verb of 行く's row alone.
+    CAnalysis::CatChkUsrHin(cond, 23);
+    cond[17] = 0;
+    cond[18] = 0x10;
   } else if (m_nPassKind == kPassHinsi && userHinsi == 254) {
     cond[13] = 0xFF;
     cond[14] = 0xF8;

@@ -4,6 +4,7 @@
 // numeral that is a counter, a clause ending the text that is a
 // sentence-final particle) is replaced by the dictionary word of the same
 // reading with the part of speech the context asks for.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ce/naka/rep_tables.h"
 #include "ce/naka/yomi_kana.h"
 #include "platform/mstring.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr BYTE kUserCounter = 22;
 constexpr BYTE kUserIchidan = 33;
 constexpr BYTE kUserFinalParticle = 42;
 constexpr BYTE kUserAnyNoun = 254;
+constexpr BYTE kUserGodanIku = 253;  // a godan verb of 行く's row (行っ, not 言っ)
 constexpr BYTE kUserGodan = 255;
 
 // The reading lists by their speed index.
@@ -87,6 +90,18 @@ bool Verb(const BYTE* p) { return Has(p[15], 0xFC) || Has(p[16], 0xF8); }
 bool Predicate(const BYTE* p) { return Verb(p) || Has(p[15], 0x03) || Has(p[16], 0x03) || Has(p[14], 0x02); }
 bool NounClass(const BYTE* p) { return p[13] != 0; }
 bool Punct(BYTE b) { return b == ',' || b == '.' || b == kMaru || b == kTen; }
+
+// The clause's word is a person: a semantic code of the human class, or a
+// proper noun of a person's kind.
+bool Person(const BUN_PAR_INFO* r) {
+  const HTBL2* w = r->pWordInfo;
+  if (HinsiView(w->HinsiInfo).ProperKind() & hinbit::kPersonKinds) return true;
+  const int bytes = std::min<int>(w->TangoFlag, sizeof w->TangoExt);
+  for (int i = 0; i + 1 < bytes; i += 2) {
+    if (w->TangoExt[i] == 0x10) return true;
+  }
+  return false;
+}
 
 bool CarriesKind(const BUN_PAR_INFO* r, DWORD kind) {
   for (DWORD id : r->pWordInfo->BunRep.Ids) {
@@ -150,6 +165,7 @@ int CBunmyaku::RepHinChkApplicable() {
 
 int CBunmyaku::RepHinChkTypeMain() {
   static constexpr RepChkFunc kChecks[] = {
+      &CBunmyaku::RepHinChkToMotionVerb,
       &CBunmyaku::RepHinChkToSyujosi,       &CBunmyaku::RepHinChkNounToMeisa,
       &CBunmyaku::RepHinChkMeisiSetubi,     &CBunmyaku::RepHinChkNounToVerb,
       &CBunmyaku::RepHinChkAdvToMeisa,      &CBunmyaku::RepHinChkNounToSettou,
@@ -185,6 +201,10 @@ int CBunmyaku::RepHinChkIsHinsiSame(BYTE number, const BYTE* pos) {
       return pos[13] != 0 ? 1 : 0;
     case kUserGodan:
       return Has(pos[15], 0x80) ? 1 : 0;
+    case kUserGodanIku:
+      // The clause's row bytes hold every row its ending allows, not its
+      // word's: the dictionary decides.
+      return 0;
     default:
       return 0;
   }
@@ -208,6 +228,29 @@ int CBunmyaku::RepHinIsYomiInclConstYomi(int list) {
 
 // ---- The checks ------------------------------------------------------------------------
 // T the target, P the clause before it, N the clause after it.
+
+// A godan verb's form with っ (いった, いって) after a clause that asks for a
+// verb of motion: a verb's continuative and the に of purpose (食べに|行った,
+// 見に|行って), a noun and へ (駅へ|行った), or a noun and に that names no
+// person (秋葉原に|行った; 友達に|言った). The dictionary lists 言う's stem
+// before 行く's, and its forms with っ read the same kana; there 行く's row
+// is the reading, wherever the dictionary has a word of that row under the
+// stem, as the model makes 行 likelier than 言 after に. A longer ancillary
+// reading before the に (見るように, 書きそうに) is no purpose, and a word
+// that stands as an adverb before に (すぐに, 最初に) may go with either.
+int CBunmyaku::RepHinChkToMotionVerb() {
+  const BUN_PAR_INFO* t = m_apParInfo[0];
+  if (!Has(Pos(t)[15], 0x80) || !FuzoBegins(t, {kSmallTu}) || !RepCommonChkPreValid()) return 0;
+  const BUN_PAR_INFO* p = m_apParInfo[1];
+  const short n = p->nFuzoYomiLen;
+  const unsigned char* f = p->pucFuzoYomi;
+  if (f == nullptr || n < 1 || n > 2) return 0;
+  const BYTE* pp = Pos(p);
+  const bool purpose = Verb(pp) && !NounClass(pp) && f[n - 1] == kNi;
+  const bool direction = NounClass(pp) && !Predicate(pp) && n == 1 &&
+                         (f[0] == kHe || (f[0] == kNi && !Person(p)));
+  return purpose || direction ? kUserGodanIku : 0;
+}
 
 int CBunmyaku::RepHinChkToSyujosi() {
   const BUN_PAR_INFO* t = m_apParInfo[0];

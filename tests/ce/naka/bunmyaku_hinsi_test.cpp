@@ -3,6 +3,7 @@
 // that already has it, the learned cancel, and the exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,49 @@ TEST_F(HinsiStepTest, ASuffixFollowsANounOfTheDictionaryButNoClauseItLacks) {
   for (const auto& c : cases) {
     Clauses({c.before, {u"ﾄﾞﾉﾆ", u"どのに", 3, 2}});
     engine_.WordInfo[0].TangoNo = c.word;
+    Step(1);
+    EXPECT_EQ(c.want, Notation()) << c.what;
+  }
+}
+
+TEST_F(HinsiStepTest, AFormWithTsuAfterPurposeOrDirectionIsTheVerbOfMotion) {
+  // 言う comes first under the stem い, and its forms with っ read as 行く's
+  // do; the purpose's に after a continuative, a noun's へ and a noun's に
+  // that names no person ask for the verb of motion. Another clause before
+  // leaves the word as it is.
+  Word(u"ｲ", u"言", UserPos(31));  // the wa row
+  Word(u"ｲ", u"行", UserPos(23));  // the ka rows, 行く's among them
+  Install();
+  const Pos kContinuative = {{15, 0x40}};
+  const Pos kTsuForm = {{15, 0x80}, {17, 0x88}, {18, 0x98}};
+  const Pos kSurname = {{12, 0x80}, {13, 0x80}};
+  const Pos kAdverb = {{14, 0x80}};
+  const Clause said{u"ｲｯﾀ", u"言った", 1, 1, kTsuForm};
+  const struct {
+    const char* what;
+    Clause before;
+    std::vector<BYTE> codes;  // the semantic codes of the clause before
+    Clause verb;
+    const char16_t* want;
+  } cases[] = {
+      {"a continuative and に", {u"ﾐﾆ", u"見に", 1, 1, kContinuative}, {}, said, u"見に行った"},
+      {"a noun and へ", {u"ｴｷﾍ", u"駅へ", 2, 1}, {}, {u"ｲｯﾃ", u"言って", 1, 1, kTsuForm},
+       u"駅へ行って"},
+      {"a noun and に", {u"ｴｷﾆ", u"駅に", 2, 1}, {}, said, u"駅に行った"},
+      {"a person and に", {u"ｶﾚﾆ", u"彼に", 2, 1}, {0x10, 0x20}, said, u"彼に言った"},
+      {"a surname and に", {u"ｽｽﾞｷﾆ", u"鈴木に", 3, 2, kSurname}, {}, said, u"鈴木に言った"},
+      {"an adverb and に", {u"ｽｸﾞﾆ", u"すぐに", 3, 2, kAdverb}, {}, said, u"すぐに言った"},
+      {"a verb and ように", {u"ﾐﾙﾖｳﾆ", u"見るように", 1, 1, kContinuative}, {}, said,
+       u"見るように言った"},
+      {"a noun and と", {u"ｿｳﾄ", u"そうと", 2, 2}, {}, said, u"そうと言った"},
+      {"a form without っ", {u"ﾐﾆ", u"見に", 1, 1, kContinuative}, {},
+       {u"ｲｲﾏｽ", u"言います", 1, 1, {{15, 0x80}, {17, 0x80}}}, u"見に言います"},
+  };
+  for (const auto& c : cases) {
+    Clauses({c.before, c.verb});
+    HTBL2& before = engine_.WordInfo[0];
+    std::copy(c.codes.begin(), c.codes.end(), before.TangoExt);
+    before.TangoFlag = static_cast<BYTE>(c.codes.size());
     Step(1);
     EXPECT_EQ(c.want, Notation()) << c.what;
   }
