@@ -1033,30 +1033,36 @@ bool CAnalysis::ContinuativeNiBeforeSuruNaru(const KHTBL& row) const {
   // word fails the row. Not after a prefix: お + continuative + になる is
   // the honorific (お待ちになる).
   constexpr BYTE kEndMask = 0x3F;  // the history keeps flags above the end
-  if (m_pYomi == nullptr || row.bySettouLen != 0 || row.bySuusiLen != 0 || row.byFuzoCnt < 2 ||
-      row.byFuzoCnt > kFuzoHistoryLen)
+  if (m_pYomi == nullptr || row.bySettouLen != 0 || row.bySuusiLen != 0 || row.byFuzoCnt < 2)
     return false;
   const CHinsiConstView word(m_byWordInfo);
   if (word.VerbClass() == 0 || word.NounClass() != 0) return false;
   const int at = std::max(row.byStemEnd, row.byGobiEnd);
-  const int first = row.abyFuzoEnd[row.byFuzoCnt - 1] & kEndMask;
-  const int second = row.abyFuzoEnd[row.byFuzoCnt - 2] & kEndMask;
   const unsigned char* y = m_pYomi + ParaPos();
-  if (first != at + 1 || y[at] != kNi || second <= first) return false;
-  const unsigned char* w = y + first;
-  switch (second - first) {
-    case 1:  // さ, し, せ of する
-      return w[0] == kSa || w[0] == kSi || w[0] == kSe;
-    case 2:  // する, すれ, せよ, しろ; なっ, なら, なり, なる, なれ, なろ
-      return (w[0] == kSu && (w[1] == kRu || w[1] == kRe)) || (w[0] == kSe && w[1] == kYo) ||
-             (w[0] == kSi && w[1] == kRo) ||
-             (w[0] == kNa && (w[1] == kSmallTu || w[1] == kRa || w[1] == kRi || w[1] == kRu ||
-                              w[1] == kRe || w[1] == kRo));
-    case 3:  // しても
-      return w[0] == kSi && w[1] == kTe && w[2] == kMo;
-    default:
-      return false;
+  if (at + 2 > row.realln || y[at] != kNi) return false;
+  const unsigned char* w = y + at + 1;
+  const int room = row.realln - at - 1;
+  // The length of the word after the に: from the history where it keeps
+  // the first two words, else from the reading alone (the history keeps
+  // the last words of a long run: 来にしてるのは).
+  int len = 0;
+  if (row.byFuzoCnt <= kFuzoHistoryLen) {
+    const int first = row.abyFuzoEnd[row.byFuzoCnt - 1] & kEndMask;
+    const int second = row.abyFuzoEnd[row.byFuzoCnt - 2] & kEndMask;
+    if (first != at + 1 || second <= first) return false;
+    len = second - first;
+  } else {
+    len = room >= 2 && ((w[0] == kSi && w[1] == kKa) || (w[0] == kSa && w[1] == kE)) ? -1 : 0;
+    if (len < 0) return false;  // しか, さえ
   }
+  const auto is = [&](int n, Codes codes) {
+    return (len == 0 || len == n) && n <= room && Begins(w, n, codes);
+  };
+  return is(1, {kSa}) || is(1, {kSi}) || is(1, {kSe}) ||                        // する
+         is(2, {kSu, kRu}) || is(2, {kSu, kRe}) || is(2, {kSe, kYo}) || is(2, {kSi, kRo}) ||
+         is(3, {kSi, kTe, kMo}) ||                                               // しても
+         is(2, {kNa, kSmallTu}) || is(2, {kNa, kRa}) || is(2, {kNa, kRi}) ||     // なる
+         is(2, {kNa, kRu}) || is(2, {kNa, kRe}) || is(2, {kNa, kRo});
 }
 
 short CAnalysis::RealTest(short level) {

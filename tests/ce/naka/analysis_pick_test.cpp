@@ -343,15 +343,19 @@ TEST_F(AnalysisPickTest, AContinuativeWithNiTakesNoSuruOrNaruAfterIt) {
       {"に and しか", u"ｷﾆｼｶ", {2, 4}, 0, kKahen, 0, false},
       {"に and さえ", u"ｷﾆｻｴ", {2, 4}, 0, kKahen, 0, false},
       {"the honorific after a prefix", u"ｵｷﾆﾅﾙ", {3, 5}, 0, kKahen, 1, false},
+      // More words than the row's history keeps: the reading tells.
+      {"a long run", u"ｷﾆｼﾃﾙﾉﾊ", {2, 3, 4, 5, 6, 7}, 0, kKahen, 0, true},
+      {"a long run with しか", u"ｷﾆｼｶﾅｲﾉﾃﾞﾊ", {2, 4, 6, 7, 9, 10}, 0, kKahen, 0, false},
   };
   for (const auto& c : cases) {
     Slot(c.reading);
     const short r = Row(c.ends.back(), 1 + c.prefix, 0x80, c.h13, 0, c.h15);
     KHTBL& row = analysis_.m_pKhTbl[r];
     row.bySettouLen = static_cast<BYTE>(c.prefix);
-    row.byFuzoCnt = static_cast<BYTE>(c.ends.size());
-    for (size_t i = 0; i < c.ends.size(); ++i)  // the last word first
-      row.abyFuzoEnd[c.ends.size() - 1 - i] = static_cast<BYTE>(c.ends[i]);
+    const size_t n = c.ends.size();
+    row.byFuzoCnt = static_cast<BYTE>(n);
+    for (size_t i = 0; i < n && i < kFuzoHistoryLen; ++i)  // the last words, last first
+      row.abyFuzoEnd[i] = static_cast<BYTE>(c.ends[n - 1 - i]);
     std::memset(analysis_.m_byWordInfo, 0, sizeof analysis_.m_byWordInfo);
     analysis_.m_byWordInfo[13] = c.h13;
     analysis_.m_byWordInfo[15] = c.h15;
