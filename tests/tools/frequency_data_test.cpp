@@ -1068,6 +1068,69 @@ TEST(KatakanaFormSwallowers, LowerANativeLookingKatakanaNounUnderAnyForm) {
   ExpectLowered(model, cases);
 }
 
+// A noun and a suffix of the particle's sound (花 + 屋) stays where the
+// model writes the word, as a unit of its own or as the noun's pair with
+// the suffix, likelier than the likeliest noun of the shorter reading with
+// the particle; any other word under a far commoner noun is lowered as
+// before, and so is every word where no model is given.
+TEST(ParticleSwallowers, KeepANounWithASuffixTheModelWritesMoreThanTheParticle) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(
+      dir.path(), {"はな/花", "はな/鼻", "はなや/花屋", "ぱん/パン", "や/や", "や/屋", "りょう/量",
+                   "りょう/両", "は/は", "は/派", "</s>"});
+  files.Unigram("はな/花", -4.0, 0);
+  files.Unigram("はな/鼻", -4.5, 0);
+  files.Unigram("はなや/花屋", -5.2, 0);  // above 花 + や (-5.7), not only 花 alone
+  files.Unigram("ぱん/パン", -4.3, 0);
+  files.Unigram("りょう/量", -3.5, 0);
+  files.Unigram("りょう/両", -4.5, 0);
+  files.Unigram("や/や", -2.2, 0);
+  files.Unigram("や/屋", -3.6, 0);
+  files.Unigram("は/は", -1.5, 0);
+  files.Unigram("は/派", -4.0, 0);
+  files.Bigram("はな/花", "や/や", -1.7);
+  files.Bigram("はな/鼻", "や/や", -2.0);
+  files.Bigram("ぱん/パン", "や/屋", -1.4);  // the suffix more often than the particle
+  files.Bigram("ぱん/パン", "や/や", -2.3);
+  files.Bigram("りょう/両", "は/派", -1.0);  // 両 + 派 above 両 + は, far below 量 + は
+  files.Bigram("りょう/両", "は/は", -2.0);
+  files.Bigram("りょう/量", "は/は", -1.0);
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  const auto build = [] {
+    DicModel model;
+    model.tags = {"名詞,一般,*,*,*", "名詞,接尾,一般,*,*"};
+    const auto add = RecordAdder(&model);
+    const int8_t noun = pos_code::kNoun;
+    add(u"はな", {ModelWord(u"花", noun, 0, 1e-3), ModelWord(u"鼻", noun, 0, 3e-4)});
+    add(u"はなや", {ModelWord(u"花屋", noun, 0, 1e-6)});
+    add(u"ぱん", {ModelWord(u"パン", noun, 0, 1e-3)});
+    add(u"ぱんや", {ModelWord(u"パン屋", noun, 0, 1e-6)});
+    add(u"りょう", {ModelWord(u"量", noun, 0, 1e-3), ModelWord(u"両", noun, 0, 1e-4)});
+    add(u"りょうは", {ModelWord(u"両派", noun, 0, 1e-6)});
+    add(u"なか", {ModelWord(u"中", noun, 0, 1e-3)});
+    add(u"なかや", {ModelWord(u"中谷", noun, 0, 1e-6)});  // 谷 is no suffix of や
+    add(u"や", {ModelWord(u"屋", pos_code::kSuffix, 1, 1e-4)});
+    add(u"は", {ModelWord(u"派", pos_code::kSuffix, 1, 1e-4)});
+    SortByReading(&model);
+    return model;
+  };
+  DicModel withModel = build();
+  EXPECT_EQ(2u, LowerParticleSwallowers(10, &kkc, &withModel));
+  const LoweredCase cases[] = {
+      {u"はなや", u"花屋", false},  // a unit of its own
+      {u"ぱんや", u"パン屋", false}, // the noun's pair with the suffix
+      {u"りょうは", u"両派", true},  // 量 + は is the likelier reading
+      {u"なかや", u"中谷", true},
+  };
+  ExpectLowered(withModel, cases);
+  DicModel withoutModel = build();
+  EXPECT_EQ(4u, LowerParticleSwallowers(10, nullptr, &withoutModel));
+}
+
 // Nouns that read a particle and then a common noun, the particle ending
 // the clause before: lowered where that noun is used ten times as often;
 // a rest of one kana tells nothing.

@@ -1526,8 +1526,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     if (model) usage.SetPairModel(&bigrams);
     ApplyUsage(usage, options.weights, &out->main, &report->usage);
     usage.SetPairModel(nullptr);
-    report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main) +
-                                      LowerLeadingParticleSwallowers(kSwallowerRatio, &out->main);
+    report->usage.loweredSwallowers =
+        LowerParticleSwallowers(kSwallowerRatio, model ? &bigrams : nullptr, &out->main) +
+        LowerLeadingParticleSwallowers(kSwallowerRatio, &out->main);
     if (model) report->usage.loweredPronounAdverbs = LowerKanaPronounAdverbs(bigrams, kPronounAdverbDecades, &out->main);
     if (model) {
       std::vector<std::string> particles;

@@ -938,8 +938,10 @@ namespace {
 // of `record` spells together with a particle). Names too: the data attests
 // many a surname or place that shares its reading with a common noun and
 // particle (中野 against 中 + の), and a rare one would take the particle
-// just as a rare common noun does. Returns how many it lowered.
-size_t LowerUnderCommonestNoun(const DicRecord& common, double ratio, DicRecord* record) {
+// just as a rare common noun does. A word `keep` answers true for stays.
+// Returns how many it lowered.
+size_t LowerUnderCommonestNoun(const DicRecord& common, double ratio, DicRecord* record,
+                               const std::function<bool(const DicWord&)>& keep) {
   double usage = 0;
   for (const DicWord& w : common.words) {
     if (TakesParticles(w) && !w.pos.levelDown) usage = std::max(usage, w.usage);
@@ -947,7 +949,7 @@ size_t LowerUnderCommonestNoun(const DicRecord& common, double ratio, DicRecord*
   if (usage <= 0) return 0;
   size_t lowered = 0;
   for (DicWord& w : record->words) {
-    if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= usage) {
+    if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= usage && !keep(w)) {
       w.pos.levelDown = true;
       ++lowered;
     }
@@ -955,9 +957,58 @@ size_t LowerUnderCommonestNoun(const DicRecord& common, double ratio, DicRecord*
   return lowered;
 }
 
+// Whether `word` (of the reading `shorter` + `particle`) is a noun of
+// `shorter` followed by a suffix of one kanji that reads as the particle
+// (中華 + 屋, 本 + 屋), and the model writes the two as a word more often
+// than the noun followed by the particle: the word's own unit likelier
+// than the noun and the particle (本屋), or the noun's pair with the
+// suffix likelier than its pair with the particle (パン + 屋). Such a word
+// is as common as the noun is used with the suffix, however rare against
+// the noun alone: lowered, it lost the clause to the noun and the
+// particle (本や for 本屋), where the analyser weighs the two readings by
+// their costs once both stand.
+bool ModelWritesSuffixWord(const KkcBigramModel& kkc, const DicModel& model,
+                           const DicRecord& shorter, const std::string& particle,
+                           const DicWord& word) {
+  std::u16string kana;
+  if (word.notation.size() < 2 || !IsKanji(word.notation.back()) ||
+      !quibhost::ReadingCodeToKana(particle, &kana))
+    return false;
+  const DicRecord* affixes = model.Find(particle);
+  if (affixes == nullptr ||
+      std::none_of(affixes->words.begin(), affixes->words.end(), [&](const DicWord& w) {
+        return w.pos.code == pos_code::kSuffix && w.notation.size() == 1 &&
+               w.notation[0] == word.notation.back();
+      }))
+    return false;
+  const std::string p = Utf16ToUtf8(kana);
+  const int64_t particleUnit = kkc.UnitOfKey(p + "/" + p);
+  if (particleUnit < 0) return false;
+  const std::u16string head = word.notation.substr(0, word.notation.size() - 1);
+  const int64_t suffixUnit =
+      kkc.UnitOfKey(p + "/" + Utf16ToUtf8(std::u16string(1, word.notation.back())));
+  // log10 P of the word as the model writes it, and of the likeliest noun
+  // of the shorter reading followed by the particle.
+  const int64_t whole = kkc.Unit(shorter.reading + particle, word.notation);
+  double asWord = whole >= 0 ? kkc.Unigram(whole) : -99;
+  double withParticle = -99;
+  for (const DicWord& noun : shorter.words) {
+    if (!TakesParticles(noun)) continue;
+    const int64_t unit = kkc.Unit(shorter.reading, noun.notation);
+    if (unit < 0) continue;
+    withParticle =
+        std::max(withParticle, kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, nullptr));
+    if (noun.notation != head || suffixUnit < 0) continue;
+    bool seen = false;
+    const double withSuffix = kkc.Bigram(unit, suffixUnit, &seen);
+    if (seen) asWord = std::max(asWord, kkc.Unigram(unit) + withSuffix);
+  }
+  return asWord > withParticle;
+}
+
 }  // namespace
 
-size_t LowerParticleSwallowers(double ratio, DicModel* model) {
+size_t LowerParticleSwallowers(double ratio, const KkcBigramModel* kkc, DicModel* model) {
   size_t lowered = 0;
   for (DicRecord& record : model->records) {
     for (const std::string& particle : OneKanaParticleCodes()) {
@@ -968,7 +1019,9 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
       }
       const DicRecord* shorter = model->Find(r.substr(0, r.size() - particle.size()));
       if (shorter == nullptr) continue;
-      lowered += LowerUnderCommonestNoun(*shorter, ratio, &record);
+      lowered += LowerUnderCommonestNoun(*shorter, ratio, &record, [&](const DicWord& w) {
+        return kkc != nullptr && ModelWritesSuffixWord(*kkc, *model, *shorter, particle, w);
+      });
     }
   }
   return lowered;
@@ -1189,7 +1242,7 @@ size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
     for (const std::string& tail : RestsAfterLeadingParticle(record.reading)) {
       const DicRecord* rest = model->Find(tail);
       if (rest == nullptr) continue;
-      lowered += LowerUnderCommonestNoun(*rest, ratio, &record);
+      lowered += LowerUnderCommonestNoun(*rest, ratio, &record, [](const DicWord&) { return false; });
     }
   }
   return lowered;

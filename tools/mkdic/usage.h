@@ -211,9 +211,13 @@ void SetUsageCostBytes(DicModel* model);
 // 中野 against 中の) when that other noun is used `ratio` times as often or
 // more. The analyser prefers the longer word of a clause, so a rare noun
 // would otherwise swallow the particle of a common one. On the development set's tuning half this took top-1 up by about a
-// point, alike for ratios from 3 to 30. Answers the words lowered.
+// point, alike for ratios from 3 to 30. With `kkc`, a word the model
+// writes as a word of its own where the particle competes stays: the
+// noun's suffix of the particle's sound (中華屋, 花屋), its pair with the
+// noun likelier than the particle's, or a unit of its own likelier than
+// the noun and the particle. Answers the words lowered.
 constexpr double kSwallowerRatio = 10;
-size_t LowerParticleSwallowers(double ratio, DicModel* model);
+size_t LowerParticleSwallowers(double ratio, const KkcBigramModel* kkc, DicModel* model);
 
 // A verbal noun lowered as above still reads the whole clause with する
 // after it (起臥 + する against 気 + が + する), which the analyser takes
