@@ -218,6 +218,24 @@ TEST_F(TypingPiecesSystemTest, APieceTypedAfterACommitFollowsTheCommittedClause)
   }
 }
 
+// A noun with a suffix of a particle's sound (屋 of や) that the model
+// writes as a word stays one word against the shorter noun and the
+// particle, which the dictionary once preferred whatever the model said:
+// 花屋で, not 花やで.
+TEST_F(TypingPiecesSystemTest, ANounWithASuffixOfAParticlesSoundStaysAWord) {
+  const struct {
+    const char* line;
+    const char* clause;  // the line's first clause
+  } cases[] = {
+      {"はなやでかう", "花屋で"},
+      {"ほんやにいく", "本屋に"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_EQ(c.clause, text.substr(0, text.find('|'))) << c.line << " gave " << text;
+  }
+}
+
 // Where a common word reads the same syllables as the leading ancillary
 // run and its clause goes on with ancillary words of its own to the end of
 // the kana typed, the word is the cheaper reading and wins (ならには is
