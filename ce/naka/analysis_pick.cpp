@@ -909,6 +909,18 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   const bool suffixWord = (firstWord.NounClass() & hinbit::kSuffix) &&
                           (HinsiView(m_byAnsHit).NounClass() & hinbit::kSuffix) &&
                           PlainWord(first);
+  // A prefix that is the whole reading (築 of 築三十年, 約 of 約三分, 準
+  // of 準決勝, for ちく, やく, じゅん) has no word to attach to: the prefix
+  // classes are tried first, but a word of the same stretch (地区, 役, 順)
+  // needs only to be as likely by its cost byte. After other clauses a
+  // prefix at the reading's end is mostly the kana of an ending or a
+  // verb's start that the pick cut there (で|す, には|まる), where a noun
+  // read in its place would be a wrong word of its own.
+  const bool prefixAlone =
+      (firstWord.NounClass() & (hinbit::kPrefix | hinbit::kNumeralPrefix)) &&
+      (HinsiView(m_byAnsHit).NounClass() & (hinbit::kPrefix | hinbit::kNumeralPrefix)) &&
+      PlainWord(first) && first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
+      m_pYomi != nullptr && ParaPos() == 0 && first.realln == m_nYomiLen;
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -988,8 +1000,11 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
           ((hit.VerbClass() | hit.VerbClass2()) & kAdjectiveKinds) != 0 &&
           row.byGobiEnd > row.byStemEnd && row.byGobiEnd == first.byStemEnd &&
           SameAncillaryWords(row, first);
-      const bool asLikely =
-          verbForm || nounForOpenForm || verbForAdjective || adjectiveForSuffix;
+      const bool wordForPrefix = prefixAlone && bestRow == r && o != r && PlainWord(row) &&
+                                 row.byFuzoCnt == 0 && row.realln == row.byStemEnd &&
+                                 !(hit.NounClass() & (hinbit::kPrefix | hinbit::kNumeralPrefix));
+      const bool asLikely = verbForm || nounForOpenForm || verbForAdjective ||
+                            adjectiveForSuffix || wordForPrefix;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           (suruVerb   ? cost < bestCost + kMargin
            : asLikely ? cost <= bestCost

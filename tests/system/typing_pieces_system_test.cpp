@@ -305,7 +305,10 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // to a verb's form of the same stretch and ending that the same ancillary
 // words follow and that is as likely (扱った, not the rarer 厚かった;
 // 高かった stays; いい and いいな, bare or with another な than 言いな's,
-// stay). The small dictionary holds the rarer words too.
+// stay), and a reading that is a prefix's syllables alone is the word of
+// those syllables (地区, not 築; 役, not 約), while the prefix keeps its
+// place before a word (約三年). The small dictionary holds the rarer words
+// too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -350,6 +353,10 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"いいな", "いいな"},
       {"きょうみないです", "興味ないです"},
       {"よさんないで", "予算内で"},
+      {"ちく", "地区"},
+      {"やく", "役"},
+      {"ぞく", "族"},
+      {"やくさんねん", "約三年"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
