@@ -854,10 +854,17 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   // (騎士, not 記し; 池, not 行け).
   const unsigned char* ending =
       m_pYomi != nullptr ? m_pYomi + ParaPos() + first.byStemEnd : nullptr;
+  // So does a numeral with no counter before で (四で against 読んで),
+  // which is hardly ever written so, where that で is the te-form's own
+  // ending.
+  const bool numeralWord = (firstWord.NounClass() & hinbit::kNumeral) &&
+                           (HinsiView(m_byAnsHit).NounClass() & hinbit::kNumeral);
   const bool nounRead = (firstWord.NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
                         (HinsiView(m_byAnsHit).NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
-                        first.byFuzoCnt > 0 && PlainWord(first) &&
-                        first.realln - first.byStemEnd >= 2 && Begins(ending, 2, {kTa, kDakuten});
+                        first.byFuzoCnt > 0 && PlainWord(first) && ending != nullptr &&
+                        first.realln - first.byStemEnd >= 2 &&
+                        (Begins(ending, 2, {kTa, kDakuten}) ||
+                         (numeralWord && Begins(ending, 2, {kTe, kDakuten})));
   // A bare noun that ends the reading (幾, 松, 多角) against a predicate's
   // form of the same stretch that ends in the u row (行く, 待つ, 高く):
   // nothing follows in which the noun could go on as a compound's part,
