@@ -231,8 +231,8 @@ int CBunmyaku::RepHinIsYomiInclConstYomi(int list) {
 
 // A godan verb's form with っ (いった, いって) after a clause that asks for a
 // verb of motion: a verb's continuative and the に of purpose (食べに|行った,
-// 見に|行って), a noun and へ (駅へ|行った), or a noun and に that names no
-// person (秋葉原に|行った; 友達に|言った). The dictionary lists 言う's stem
+// 見に|行って), a noun and へ (駅へ|行った), or a noun and に or まで that
+// names no person (秋葉原に|行った, 東京まで|行った; 友達に|言った). The dictionary lists 言う's stem
 // before 行く's, and its forms with っ read the same kana; there 行く's row
 // is the reading, wherever the dictionary has a word of that row under the
 // stem, as the model makes 行 likelier than 言 after に. A longer ancillary
@@ -244,11 +244,13 @@ int CBunmyaku::RepHinChkToMotionVerb() {
   const BUN_PAR_INFO* p = m_apParInfo[1];
   const short n = p->nFuzoYomiLen;
   const unsigned char* f = p->pucFuzoYomi;
-  if (f == nullptr || n < 1 || n > 2) return 0;
+  if (f == nullptr || n < 1 || n > 3) return 0;
   const BYTE* pp = Pos(p);
-  const bool purpose = Verb(pp) && !NounClass(pp) && f[n - 1] == kNi;
-  const bool direction = NounClass(pp) && !Predicate(pp) && n == 1 &&
-                         (f[0] == kHe || (f[0] == kNi && !Person(p)));
+  const bool purpose = Verb(pp) && !NounClass(pp) && n <= 2 && f[n - 1] == kNi;
+  const bool made = n == 3 && f[0] == kMa && f[1] == kTe && f[2] == kDakuten;
+  const bool direction = NounClass(pp) && !Predicate(pp) &&
+                         ((n == 1 && (f[0] == kHe || (f[0] == kNi && !Person(p)))) ||
+                          (made && !Person(p)));
   return purpose || direction ? kUserGodanIku : 0;
 }
 

@@ -152,8 +152,8 @@ TEST_F(HinsiStepTest, ASuffixFollowsANounOfTheDictionaryButNoClauseItLacks) {
 TEST_F(HinsiStepTest, AFormWithTsuAfterPurposeOrDirectionIsTheVerbOfMotion) {
   // 言う comes first under the stem い, and its forms with っ read as 行く's
   // do; the purpose's に after a continuative, a noun's へ and a noun's に
-  // that names no person ask for the verb of motion. Another clause before
-  // leaves the word as it is.
+  // or まで that names no person ask for the verb of motion. Another clause
+  // before leaves the word as it is.
   Word(u"ｲ", u"言", UserPos(31));  // the wa row
   Word(u"ｲ", u"行", UserPos(23));  // the ka rows, 行く's among them
   Install();
@@ -174,6 +174,8 @@ TEST_F(HinsiStepTest, AFormWithTsuAfterPurposeOrDirectionIsTheVerbOfMotion) {
        u"駅へ行って"},
       {"a noun and に", {u"ｴｷﾆ", u"駅に", 2, 1}, {}, said, u"駅に行った"},
       {"a person and に", {u"ｶﾚﾆ", u"彼に", 2, 1}, {0x10, 0x20}, said, u"彼に言った"},
+      {"a noun and まで", {u"ｴｷﾏﾃﾞ", u"駅まで", 2, 1}, {}, said, u"駅まで行った"},
+      {"a person and まで", {u"ｶﾚﾏﾃﾞ", u"彼まで", 2, 1}, {0x10, 0x20}, said, u"彼まで言った"},
       {"a surname and に", {u"ｽｽﾞｷﾆ", u"鈴木に", 3, 2, kSurname}, {}, said, u"鈴木に言った"},
       {"an adverb and に", {u"ｽｸﾞﾆ", u"すぐに", 3, 2, kAdverb}, {}, said, u"すぐに言った"},
       {"a verb and ように", {u"ﾐﾙﾖｳﾆ", u"見るように", 1, 1, kContinuative}, {}, said,
