@@ -133,6 +133,18 @@ bool EndsInURow(const unsigned char* y, int end) {
   return c == kU || c == kKu || c == kSu || c == kTu || c == kNu || c == kMu || c == kRu;
 }
 
+// Whether y[0, end) ends with a kana of the i row (有り, 書き, 泳ぎ): the
+// ending of a verb's continuative.
+bool EndsInIRow(const unsigned char* y, int end) {
+  if (end < 1) return false;
+  const bool marked = IsVoicingMark(y[end - 1]);
+  if (marked && end < 2) return false;
+  const unsigned char c = y[end - 1 - (marked ? 1 : 0)];
+  if (marked) return c == kKi || c == kSi || c == kTi || c == kHi;
+  return c == kI || c == kKi || c == kSi || c == kTi || c == kNi || c == kHi || c == kMi ||
+         c == kRi;
+}
+
 // Whether y[0, end) ends with a kana of the a or o row (積ま, 合お): the
 // endings of a verb's irrealis and of its volitional's stub, which ask for
 // an auxiliary. Not the continuative's i row: a continuative is also a
@@ -879,6 +891,19 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       PlainWord(first) && first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
       m_pYomi != nullptr && ParaPos() + first.realln == m_nYomiLen &&
       !EndsInURow(m_pYomi, ParaPos());
+  // So does such a noun against a verb's continuative (有り, 書き) where the
+  // reading goes on from a clause before it that asks for no noun: the
+  // continuative ends the phrase as a predicate after its subject (礼儀|あり,
+  // 考え方も|あり). After の, the copula's な or a past form, which ask for a
+  // noun (この|月, 新鮮な|牡蠣, 犯した|罪), and at the reading's start the
+  // noun keeps the decade.
+  bool continuativeMayEnd = false;
+  if (bareNounAtEnd && ParaPos() > 0) {
+    const unsigned char* before = m_pYomi + ParaPos();
+    const bool voiced = ParaPos() >= 2 && before[-1] == kDakuten;
+    const unsigned char last = voiced ? before[-2] : before[-1];
+    continuativeMayEnd = last != kNo && last != kNa && last != kTa;
+  }
   // A verb's form read to the reading's end with nothing after it that
   // no sentence ends with (the irrealis 積ま, 空か, 打た; the volitional's
   // stub 合お) against a bare noun of the same stretch (妻, 赤, 歌): the
@@ -992,7 +1017,9 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       const bool verbForm =
           bestRow == r && o != r && hit.VerbClass() != 0 && row.byGobiEnd > row.byStemEnd &&
           (nounRead || (bareNounAtEnd && row.byGobiEnd == row.realln && row.byFuzoCnt == 0 &&
-                        EndsInURow(m_pYomi + ParaPos(), row.realln)));
+                        (EndsInURow(m_pYomi + ParaPos(), row.realln) ||
+                         (continuativeMayEnd &&
+                          EndsInIRow(m_pYomi + ParaPos(), row.realln)))));
       const bool nounForOpenForm =
           openFormAtEnd && bestRow == r && o != r && row.byFuzoCnt == 0 &&
           row.realln == row.byStemEnd && PlainWord(row) &&

@@ -236,6 +236,22 @@ TEST_F(TypingPiecesSystemTest, ANounWithASuffixOfAParticlesSoundStaysAWord) {
   }
 }
 
+// A verb's continuative that ends the reading after a clause that asks for
+// no noun ends the phrase as a predicate, where it is as likely as the noun
+// of its syllables (注意|あり, not 注意|蟻); after の, which asks for a noun,
+// the noun stays (この|月, not この|付き).
+TEST_F(TypingPiecesSystemTest, AContinuativeEndsTheReadingWhereNoNounIsAskedFor) {
+  const struct {
+    const char* line;
+    const char* clauses;
+  } cases[] = {
+      {"ちゅういあり", "注意|あり"},
+      {"さんかしゃあり", "参加者|あり"},
+      {"このつき", "この|月"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
+}
+
 // Where a common word reads the same syllables as the leading ancillary
 // run and its clause goes on with ancillary words of its own to the end of
 // the kana typed, the word is the cheaper reading and wins (ならには is
