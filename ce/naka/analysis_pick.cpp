@@ -895,14 +895,17 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   // reading goes on from a clause before it that asks for no noun: the
   // continuative ends the phrase as a predicate after its subject (礼儀|あり,
   // 考え方も|あり). After の, the copula's な or a past form, which ask for a
-  // noun (この|月, 新鮮な|牡蠣, 犯した|罪), and at the reading's start the
-  // noun keeps the decade.
+  // noun (この|月, 新鮮な|牡蠣, 犯した|罪), after a case particle, where
+  // the model writes the noun far more (が|騎士, not が|記し), and at the
+  // reading's start the noun keeps the decade.
   bool continuativeMayEnd = false;
   if (bareNounAtEnd && ParaPos() > 0) {
     const unsigned char* before = m_pYomi + ParaPos();
     const bool voiced = ParaPos() >= 2 && before[-1] == kDakuten;
     const unsigned char last = voiced ? before[-2] : before[-1];
-    continuativeMayEnd = last != kNo && last != kNa && last != kTa;
+    const bool caseParticle = (last == kKa && voiced) || (last == kTe && voiced) ||
+                              (!voiced && (last == kWo || last == kNi || last == kHe || last == kTo));
+    continuativeMayEnd = last != kNo && last != kNa && last != kTa && !caseParticle;
   }
   // A verb's form read to the reading's end with nothing after it that
   // no sentence ends with (the irrealis 積ま, 空か, 打た; the volitional's
