@@ -16,6 +16,8 @@
 // row answer and m_nRouteValue that of a route's A answer on its best
 // slot's B answer, m_nSelRouteBest/Second the evaluation of each route,
 // m_nSlotScore and m_nSlotScoreFront the slots' dependency totals.
+#include <algorithm>
+
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/ancillary_price.h"
@@ -45,6 +47,42 @@ constexpr int kWordPriceMargin = ancprice::kStepsPerDecade;
 constexpr short kPriceBand = 20;
 
 short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
+
+// Path s reads into the word of its next clause a binding particle (は,
+// も) that path t's clause of the same word and particles goes on with:
+// 分に|廃位 against 分には|いい, の|廃位 against のは|いい. t pays for the
+// particle at the model's pair price after the unit before it, a decade
+// and more for は after に or の, which mostly stand before other words;
+// the noun s reads across it is priced by its usage anywhere, and the
+// predicate after the particle, the word such a particle mostly stands
+// before, is no cheaper for it. Where s's next word is a noun and t's a
+// predicate, such prices do not tell which path is likelier: the
+// dependency values and the rules decide.
+bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
+  const short next = static_cast<short>(set + 1);
+  const CKohoCommon* cutS = an.GetAns(set, s);
+  const CKohoCommon* cutT = an.GetAns(set, t);
+  const CKohoCommon* wordS = an.GetAns(next, s);
+  if (cutS == nullptr || cutT == nullptr || wordS == nullptr || cutS->realln == 0 ||
+      wordS->realln == 0)
+    return false;
+  const short at = an.GetYomiPos(set, s);
+  if (at != an.GetYomiPos(set, t)) return false;
+  // One word, whose run of ancillary words t takes further than s.
+  const int endS = cutS->realln, endT = cutT->realln;
+  const int ownS = std::max(cutS->byStemEnd, cutS->byGobiEnd);
+  const int ownT = std::max(cutT->byStemEnd, cutT->byGobiEnd);
+  if (ownS != ownT || ownS >= endS || endS >= endT) return false;
+  if (an.GetYomiPos(next, s) != at + endS || endS + wordS->byStemEnd <= endT) return false;
+  // The particle is a binding one (は, も), which sets its clause apart for
+  // a predicate to come; the noun is read across it, the predicate after it.
+  const unsigned char* y = an.GetYomiFrom(set, t);
+  if (y == nullptr || endT - endS != 1 || (y[endS] != kHa && y[endS] != kMo)) return false;
+  const BYTE* vS = an.GetTngVec(next, s);
+  const BYTE* vT = an.GetTngVec(next, t);
+  return vS != nullptr && vT != nullptr && an.GetYomiLen(next, t) > 0 && sep::IsNominal(vS) &&
+         !sep::IsPredicate(vS) && sep::IsPredicate(vT);
+}
 
 }  // namespace
 
@@ -275,7 +313,8 @@ short CAnalysis::SepSelMainEx(short* score, short* marks, short* fallback) {
       GetYomiLen(ANS_ROW, b0) > 0 && GetYomiLen(ANS_ROW, b1) > 0) {
     const int priceMine = SepSelPathPrice(mineBest, ANS_A);
     const int priceOther = SepSelPathPrice(otherBest, ANS_A);
-    if (priceMine >= 0 && priceOther >= 0 && priceOther + kPathPriceMargin < priceMine)
+    if (priceMine >= 0 && priceOther >= 0 && priceOther + kPathPriceMargin < priceMine &&
+        !TakesParticleOf(*this, ANS_A, otherBest, mineBest))
       return static_cast<short>(1 - route);
   }
   return route;
@@ -323,6 +362,7 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
   bool rival = false;
   for (short i = 0; i < count; ++i) {
     if (i == cheapest || copy(i)) continue;
+    if (TakesParticleOf(*this, ANS_B, slots[cheapest], slots[i])) return;
     if (prices[cheapest] + margin >= prices[i]) return;
     rival = true;
   }

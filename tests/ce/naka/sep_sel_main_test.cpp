@@ -2,9 +2,9 @@
 // scores and their punctuation penalty, a route 1 that is not evaluated,
 // the comparison of the two routes' best slots, the full-rule marks, the
 // stem comparison, the long-vowel rule, the rare word that a path's extra
-// reach takes, a clearly cheaper path among tied slots, the price a path
-// pays for a bare noun before a clause with particles, and the
-// compound-word weights.
+// reach takes, a clearly cheaper path among tied slots, a noun read across
+// a topic particle, the price a path pays for a bare noun before a clause
+// with particles, and the compound-word weights.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -263,6 +263,54 @@ TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
     EXPECT_EQ(sameCut ? 41 : 40, score[1]) << (sameCut ? "a copy" : "another cut");
     EXPECT_EQ(40, score[0]);
     EXPECT_EQ(40, score[2]);
+  }
+}
+
+TEST_F(SepSelMainTest, ANounReadAcrossATopicParticleWinsNothingOnPrice) {
+  // Route 0 over ﾌﾞﾝﾆﾊｲｲ: slot 0 is ﾌﾞﾝﾆﾊ|ｲｲ, slot 1 ﾌﾞﾝﾆ|ﾊｲｲ, whose row
+  // word reads slot 0's は; both B words end at ﾌﾞﾝ and cost alike, and
+  // the row words cost alike, so slot 1 is cheaper by the price of は
+  // after に. Against a predicate after the particle that price does not
+  // tell the likelier path, and the dependency values stand; elsewhere the
+  // cheaper path goes ahead.
+  Reading(u"ﾌﾞﾝﾆﾊｲｲ");
+  Route(0, 0);
+  const auto cost = WordCost;
+  constexpr BYTE kNoun = 0x80;       // byte 13: a noun
+  constexpr BYTE kAdjective = 0x02;  // byte 15: an adjective
+  const struct {
+    const char* name;
+    int shortB, shortStem;  // slot 1's B answer
+    BYTE row0Noun, row0Pred, row1Noun, row1Pred;
+    short want1;
+  } cases[] = {
+      {"a noun across は against a predicate: the values stand", 4, 3, 0, kAdjective, kNoun, 0, 40},
+      {"a noun across は against a noun", 4, 3, kNoun, 0, kNoun, 0, 41},
+      {"a predicate across は", 4, 3, 0, kAdjective, 0, kAdjective, 41},
+      {"the shorter clause has no particle of its own", 4, 4, 0, kAdjective, kNoun, 0, 41},
+  };
+  const int ties[kRouteSlots] = {1, 1, 0, 0};
+  for (const auto& c : cases) {
+    Slot(0, 5, 2, 3);
+    Slot(1, c.shortB, 3, c.shortStem);
+    Slot(2, 0, 0);
+    for (BYTE* v : {analysis_.m_aHinVecRow[0], analysis_.m_aHinVecRow[1]}) {
+      for (int k = 0; k < kHinVecLen; ++k) v[k] = 0;
+    }
+    analysis_.m_aHinVecRow[0][13] = c.row0Noun;
+    analysis_.m_aHinVecRow[0][15] = c.row0Pred;
+    analysis_.m_aHinVecRow[1][13] = c.row1Noun;
+    analysis_.m_aHinVecRow[1][15] = c.row1Pred;
+    cost(analysis_.m_aTangoB[0], 7);
+    cost(analysis_.m_aTangoB[1], 7);
+    cost(analysis_.m_aTangoKh[0], 5);
+    cost(analysis_.m_aTangoKh[1], 5);
+    ASSERT_LT(analysis_.SepSelPathPrice(1, ANS_B) + 4, analysis_.SepSelPathPrice(0, ANS_B))
+        << c.name;
+    short score[kSlotCount] = {40, 40, -1, -1, -1, -1, -1, -1};
+    analysis_.SepSelPriceTie(0, score, ties);
+    EXPECT_EQ(40, score[0]) << c.name;
+    EXPECT_EQ(c.want1, score[1]) << c.name;
   }
 }
 
