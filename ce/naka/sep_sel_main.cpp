@@ -56,8 +56,7 @@ short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
 // the noun s reads across it is priced by its usage anywhere, and the
 // predicate after the particle, the word such a particle mostly stands
 // before, is no cheaper for it. Where s's next word is a noun and t's a
-// predicate, such prices do not tell which path is likelier: the
-// dependency values and the rules decide.
+// predicate, such prices do not tell which path is likelier.
 bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
   const short next = static_cast<short>(set + 1);
   const CKohoCommon* cutS = an.GetAns(set, s);
@@ -362,7 +361,14 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
   bool rival = false;
   for (short i = 0; i < count; ++i) {
     if (i == cheapest || copy(i)) continue;
-    if (TakesParticleOf(*this, ANS_B, slots[cheapest], slots[i])) return;
+    // The path that keeps its topic particle before a predicate goes
+    // ahead of the noun read across it: the clause that leaves a particle
+    // as common as は to a rare word that begins with it is the unlikelier
+    // reading, whatever the values of the dependency on that word.
+    if (TakesParticleOf(*this, ANS_B, slots[cheapest], slots[i])) {
+      score[slots[i]] = static_cast<short>(top + 1);
+      return;
+    }
     if (prices[cheapest] + margin >= prices[i]) return;
     rival = true;
   }

@@ -3,8 +3,9 @@
 // the comparison of the two routes' best slots, the full-rule marks, the
 // stem comparison, the long-vowel rule, the rare word that a path's extra
 // reach takes, a clearly cheaper path among tied slots, a noun read across
-// a topic particle, the price a path pays for a bare noun before a clause
-// with particles, and the compound-word weights.
+// a topic particle against the path that keeps it, the price a path pays
+// for a bare noun before a clause with particles, and the compound-word
+// weights.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -266,13 +267,13 @@ TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
   }
 }
 
-TEST_F(SepSelMainTest, ANounReadAcrossATopicParticleWinsNothingOnPrice) {
+TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) {
   // Route 0 over ﾌﾞﾝﾆﾊｲｲ: slot 0 is ﾌﾞﾝﾆﾊ|ｲｲ, slot 1 ﾌﾞﾝﾆ|ﾊｲｲ, whose row
   // word reads slot 0's は; both B words end at ﾌﾞﾝ and cost alike, and
   // the row words cost alike, so slot 1 is cheaper by the price of は
   // after に. Against a predicate after the particle that price does not
-  // tell the likelier path, and the dependency values stand; elsewhere the
-  // cheaper path goes ahead.
+  // tell the likelier path, and the path that keeps the particle goes
+  // ahead; elsewhere the cheaper path does.
   Reading(u"ﾌﾞﾝﾆﾊｲｲ");
   Route(0, 0);
   const auto cost = WordCost;
@@ -282,12 +283,12 @@ TEST_F(SepSelMainTest, ANounReadAcrossATopicParticleWinsNothingOnPrice) {
     const char* name;
     int shortB, shortStem;  // slot 1's B answer
     BYTE row0Noun, row0Pred, row1Noun, row1Pred;
-    short want1;
+    short want0, want1;
   } cases[] = {
-      {"a noun across は against a predicate: the values stand", 4, 3, 0, kAdjective, kNoun, 0, 40},
-      {"a noun across は against a noun", 4, 3, kNoun, 0, kNoun, 0, 41},
-      {"a predicate across は", 4, 3, 0, kAdjective, 0, kAdjective, 41},
-      {"the shorter clause has no particle of its own", 4, 4, 0, kAdjective, kNoun, 0, 41},
+      {"a noun across は against a predicate", 4, 3, 0, kAdjective, kNoun, 0, 41, 40},
+      {"a noun across は against a noun", 4, 3, kNoun, 0, kNoun, 0, 40, 41},
+      {"a predicate across は", 4, 3, 0, kAdjective, 0, kAdjective, 40, 41},
+      {"the shorter clause has no particle of its own", 4, 4, 0, kAdjective, kNoun, 0, 40, 41},
   };
   const int ties[kRouteSlots] = {1, 1, 0, 0};
   for (const auto& c : cases) {
@@ -309,7 +310,7 @@ TEST_F(SepSelMainTest, ANounReadAcrossATopicParticleWinsNothingOnPrice) {
         << c.name;
     short score[kSlotCount] = {40, 40, -1, -1, -1, -1, -1, -1};
     analysis_.SepSelPriceTie(0, score, ties);
-    EXPECT_EQ(40, score[0]) << c.name;
+    EXPECT_EQ(c.want0, score[0]) << c.name;
     EXPECT_EQ(c.want1, score[1]) << c.name;
   }
 }
