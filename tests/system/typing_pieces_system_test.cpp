@@ -246,7 +246,7 @@ TEST_F(TypingPiecesSystemTest, AContinuativeEndsTheReadingWhereNoNounIsAskedFor)
     const char* clauses;
   } cases[] = {
       {"ちゅういあり", "注意|あり"},
-      {"さんかしゃあり", "参加者|あり"},
+      {"せつめいあり", "説明|あり"},
       {"このつき", "この|月"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
