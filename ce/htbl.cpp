@@ -165,3 +165,11 @@ int HTBL2::isCleared() const {
   bool dataNeverUsed = BunData.BufSize == 0 && BunData.DataLen == 0 && BunData.pData == nullptr;
   return plain && dataNeverUsed && BunRep.IsCleared() ? 1 : 0;
 }
+
+bool HTBL2::HasSemanticClass(BYTE cls) const {
+  const int bytes = TangoFlag < sizeof TangoExt ? TangoFlag : static_cast<int>(sizeof TangoExt);
+  for (int i = 0; i + 1 < bytes; i += 2) {
+    if (TangoExt[i] == cls) return true;
+  }
+  return false;
+}

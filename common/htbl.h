@@ -126,6 +126,12 @@ struct HTBL2 {
   // 1 only when every member is 0, the dictionary data never held a buffer
   // and there are no replacement ids.
   int isCleared() const;
+  // Whether the extra word bytes (pairs of a semantic class and its value,
+  // TangoFlag bytes of them) carry a code of class `cls`.
+  bool HasSemanticClass(BYTE cls) const;
+
+  // The semantic class of people.
+  static constexpr BYTE kHumanClass = 0x10;
 };
 
 static_assert(offsetof(HTBL, TangoNo) == 4, "HTBL layout");

@@ -21,7 +21,6 @@ constexpr DWORD kJosiTo = 0x08000000;
 constexpr DWORD kJosiHa = 0x00400000;
 constexpr short kTotenEntries = 10;  // entries before the closing -1
 constexpr BYTE kModifiesNext = 8;  // dependency kind of a word that modifies the next word
-constexpr BYTE kHumanClass = 0x10;
 
 bool AsciiSymbol(unsigned char c) {
   return (c >= 0x20 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
@@ -318,9 +317,5 @@ short CAgnCat::AgnChkImiHumanAll(short index) {
   const HTBL2* w = AgnGetWordInfo(index);
   if (w == nullptr) return 0;
   if (HinsiView(w->HinsiInfo).ProperKind() >= 32) return 1;
-  const int bytes = w->TangoFlag < sizeof w->TangoExt ? w->TangoFlag : static_cast<int>(sizeof w->TangoExt);
-  for (int i = 0; i + 1 < bytes; i += 2) {
-    if (w->TangoExt[i] == kHumanClass) return 1;
-  }
-  return 0;
+  return w->HasSemanticClass(HTBL2::kHumanClass) ? 1 : 0;
 }

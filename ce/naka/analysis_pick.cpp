@@ -1103,9 +1103,8 @@ bool CAnalysis::ContinuativeNiBeforeSuruNaru(const KHTBL& row) const {
     const int second = row.abyFuzoEnd[row.byFuzoCnt - 2] & kEndMask;
     if (first != at + 1 || second <= first) return false;
     len = second - first;
-  } else {
-    len = room >= 2 && ((w[0] == kSi && w[1] == kKa) || (w[0] == kSa && w[1] == kE)) ? -1 : 0;
-    if (len < 0) return false;  // しか, さえ
+  } else if (Begins(w, room, {kSi, kKa}) || Begins(w, room, {kSa, kE})) {
+    return false;  // しか, さえ
   }
   const auto is = [&](int n, Codes codes) {
     return (len == 0 || len == n) && n <= room && Begins(w, n, codes);

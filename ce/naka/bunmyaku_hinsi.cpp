@@ -4,7 +4,6 @@
 // numeral that is a counter, a clause ending the text that is a
 // sentence-final particle) is replaced by the dictionary word of the same
 // reading with the part of speech the context asks for.
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -17,8 +16,8 @@
 #include "ce/naka/rep_learn.h"
 #include "ce/naka/rep_tables.h"
 #include "ce/naka/yomi_kana.h"
-#include "platform/mstring.h"
 #include "common/hinsi_view.h"
+#include "platform/mstring.h"
 
 namespace {
 
@@ -95,12 +94,8 @@ bool Punct(BYTE b) { return b == ',' || b == '.' || b == kMaru || b == kTen; }
 // proper noun of a person's kind.
 bool Person(const BUN_PAR_INFO* r) {
   const HTBL2* w = r->pWordInfo;
-  if (HinsiView(w->HinsiInfo).ProperKind() & hinbit::kPersonKinds) return true;
-  const int bytes = std::min<int>(w->TangoFlag, sizeof w->TangoExt);
-  for (int i = 0; i + 1 < bytes; i += 2) {
-    if (w->TangoExt[i] == 0x10) return true;
-  }
-  return false;
+  return (HinsiView(w->HinsiInfo).ProperKind() & hinbit::kPersonKinds) ||
+         w->HasSemanticClass(HTBL2::kHumanClass);
 }
 
 bool CarriesKind(const BUN_PAR_INFO* r, DWORD kind) {
