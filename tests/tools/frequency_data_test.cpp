@@ -200,9 +200,12 @@ const Unit kUnits[] = {
     {"ごま/駒", -4.0},             {"せんねん/せん年", -4.0}, {"そん/ソン", -4.0},
     {"かれは/かれ葉", -4.0},       {"かみしばい/紙しばい", -4.0},
     // Katakana units of native readings: one the hiragana units の + とき
-    // outweigh, one whose hiragana units (の, り) come far less often.
+    // outweigh, one whose hiragana units (の, り) come far less often, one
+    // a word in kanji outweighs (中野) and one a word in kanji and a
+    // particle do (彼 + は).
     {"のとき/ノトキ", -5.8},       {"の/の", -1.0},         {"とき/とき", -3.0},
     {"のりのり/ノリノリ", -4.0},   {"り/り", -3.5},
+    {"なかの/ナカノ", -5.0},       {"かれは/カレハ", -5.0},
     {"へー/ヘー", -4.0},
 };
 
@@ -1416,6 +1419,8 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
       {u"ぼく", u"僕", false},                    // one kanji
       {u"のりのり", u"ノリノリ", true},
       {u"のとき", u"ノトキ", false},  // the model's hiragana units outweigh it
+      {u"なかの", u"ナカノ", false},  // and its word in kanji
+      {u"かれは", u"カレハ", false},  // and its word in kanji with a particle
   };
   for (const Case& c : cases) {
     const DicWord* w = Word(built_.main, c.reading, c.notation);
@@ -1429,7 +1434,7 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   EXPECT_EQ(1u, report_.newWordsByOrigin["juman-dic"]) << "マシン came from the model first";
   EXPECT_EQ(2u, report_.newWordsByOrigin["Canna"]);
   EXPECT_EQ(3u, report_.newWordsByOrigin["libkkc-data"]);
-  EXPECT_EQ(1u, report_.newWordsInHiraganaUnits);
+  EXPECT_EQ(3u, report_.newWordsInNativeUnits);
   EXPECT_EQ(1u, report_.newWordsByOrigin["corpus compounds"]);
   EXPECT_EQ(4u, report_.newWordsByOrigin["libkkc-data kanji words"]);
 }

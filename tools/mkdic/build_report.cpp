@@ -82,7 +82,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     for (const auto& [origin, n] : r.newWordsByOrigin) s += Line(("words added from " + origin).c_str(), n);
     s += Line("offered words the lexicon had", r.newWordsKnown);
     s += Line("supplement entries left out (classes, symbols)", r.supplementLeftOut);
-    s += Line("model katakana units left to hiragana units", r.newWordsInHiraganaUnits);
+    s += Line("model katakana units left to native units", r.newWordsInNativeUnits);
     s += Line("words with a usage probability", r.usage.wordsWithUsage, r.words);
     s += Line("  from the language model", r.usage.wordsFromModel);
     s += Line("  from the corpus", r.usage.wordsFromCorpus);

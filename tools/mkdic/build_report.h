@@ -67,7 +67,7 @@ struct BuildReport {
   std::map<std::string, size_t> newWordsByOrigin;  // words added, by source
   size_t newWordsKnown = 0;    // offered words the lexicon had already
   size_t supplementLeftOut = 0;  // supplement entries of a class the lexicon lacks, quoted symbols
-  size_t newWordsInHiraganaUnits = 0;  // model katakana units it writes in hiragana
+  size_t newWordsInNativeUnits = 0;  // model katakana units it writes in hiragana or kanji
   // Substitutes of the engine's replacement rows added: reading, notation,
   // row and the replacement row's key.
   std::vector<std::string> substitutesAdded;

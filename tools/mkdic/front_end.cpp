@@ -546,14 +546,38 @@ namespace {
 // The origin of the model's katakana units in the report.
 constexpr char kKkcLoanwordOrigin[] = "libkkc-data";
 
-// Whether the model writes the reading of a katakana unit in hiragana
-// units more readily than as that unit: a chain of one or more hiragana
-// units (unigram, then each bigram) likelier than the katakana unit's
-// unigram. Text that the model has in katakana for a voice or an effect
-// (ワタシ, ダロウ, ノトキ) is native words and particles, which the
-// analyser reads better from its own words than as one noun. Small vowels
-// and ヴ spell sounds no native word has: those units are loanwords.
-bool SpeltInHiraganaUnits(const KkcBigramModel& model, const std::u16string& notation) {
+// The model's units of native writing (hiragana or kanji, no katakana
+// letter) by their reading in hiragana, for SpeltInNativeUnits.
+using NativeUnits = std::unordered_map<std::u16string, std::vector<int64_t>>;
+
+NativeUnits NativeUnitsByReading(const KkcBigramModel& model) {
+  const auto hiragana = [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; };
+  NativeUnits units;
+  for (size_t u = 0; u < model.UnitCount(); ++u) {
+    std::string reading, notation;
+    if (!SplitKkcKey(model.KeyOf(static_cast<uint32_t>(u)), &reading, &notation)) continue;
+    std::u16string r, n;
+    if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) continue;
+    if (!std::all_of(r.begin(), r.end(), hiragana)) continue;
+    if (!std::all_of(n.begin(), n.end(), [&](char16_t c) { return hiragana(c) || IsKanji(c); })) {
+      continue;
+    }
+    units[r].push_back(static_cast<int64_t>(u));
+  }
+  return units;
+}
+
+// Whether the model writes the reading of a katakana unit in native
+// units more readily than as that unit: a chain of one or more units in
+// hiragana or kanji (unigram, then each bigram) likelier than the katakana
+// unit's unigram. Text that the model has in katakana for a voice or an
+// effect (ワタシ, ダロウ, ノトキ; オカネ against お金, ムリニ against 無理 +
+// に) is native words and particles, which the analyser reads better from
+// its own words than as one noun: the noun took the clause from them.
+// Small vowels and ヴ spell sounds no native word has: those units are
+// loanwords.
+bool SpeltInNativeUnits(const KkcBigramModel& model, const NativeUnits& native,
+                         const std::u16string& notation) {
   // Parts of at most this many letters: the model's units of kana are short.
   constexpr size_t kMaxPart = 8;
   for (char16_t c : notation) {
@@ -572,24 +596,23 @@ bool SpeltInHiraganaUnits(const KkcBigramModel& model, const std::u16string& not
   for (size_t i = 0; i < n; ++i) {
     for (const auto& [previous, log10Prob] : at[i]) {
       for (size_t j = i + 1; j <= n && j - i <= kMaxPart; ++j) {
-        const std::u16string part = notation.substr(i, j - i);
-        std::u16string hiragana = part;
+        std::u16string hiragana = notation.substr(i, j - i);
         for (char16_t& c : hiragana) {
           if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
         }
-        std::string partCode;
-        if (!KanaToReadingCode(part, &partCode)) continue;
-        const int64_t unit = model.Unit(partCode, hiragana);
-        if (unit < 0) continue;
-        const double p = log10Prob + (previous < 0 ? model.Unigram(unit)
-                                                   : model.Bigram(previous, unit, nullptr));
-        auto& to = at[j];
-        auto same = std::find_if(to.begin(), to.end(),
-                                 [unit](const auto& t) { return t.first == unit; });
-        if (same == to.end()) {
-          to.push_back({unit, p});
-        } else if (p > same->second) {
-          same->second = p;
+        const auto units = native.find(hiragana);
+        if (units == native.end()) continue;
+        for (const int64_t unit : units->second) {
+          const double p = log10Prob + (previous < 0 ? model.Unigram(unit)
+                                                     : model.Bigram(previous, unit, nullptr));
+          auto& to = at[j];
+          auto same = std::find_if(to.begin(), to.end(),
+                                   [unit](const auto& t) { return t.first == unit; });
+          if (same == to.end()) {
+            to.push_back({unit, p});
+          } else if (p > same->second) {
+            same->second = p;
+          }
         }
       }
     }
@@ -633,6 +656,7 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words, const KkcBigramMod
       spellings[code + '\t' + Skeleton(w.notation)].insert(w.notation);
     }
   }
+  const NativeUnits native = model != nullptr ? NativeUnitsByReading(*model) : NativeUnits();
   for (const NewWord& w : words) {
     std::string code;
     if (!KanaToReadingCode(w.reading, &code)) continue;
@@ -642,8 +666,8 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words, const KkcBigramMod
       continue;
     }
     if (model != nullptr && w.origin == kKkcLoanwordOrigin &&
-        SpeltInHiraganaUnits(*model, w.notation)) {
-      ++report_.newWordsInHiraganaUnits;
+        SpeltInNativeUnits(*model, native, w.notation)) {
+      ++report_.newWordsInNativeUnits;
       continue;
     }
     const auto spelling = kanjiSpellings.find(w.notation);
