@@ -226,7 +226,7 @@ int CBunmyaku::RepHinIsYomiInclConstYomi(int list) {
 
 // A godan verb's form with っ (いった, いって) after a clause that asks for a
 // verb of motion: a verb's continuative and the に of purpose (食べに|行った,
-// 見に|行って), a noun and へ (駅へ|行った), or a noun and に or まで that
+// 見に|行って, 遊びに|行った), a noun and へ (駅へ|行った), or a noun and に or まで that
 // names no person (秋葉原に|行った, 東京まで|行った; 友達に|言った). The dictionary lists 言う's stem
 // before 行く's, and its forms with っ read the same kana; there 行く's row
 // is the reading, wherever the dictionary has a word of that row under the
@@ -241,7 +241,10 @@ int CBunmyaku::RepHinChkToMotionVerb() {
   const unsigned char* f = p->pucFuzoYomi;
   if (f == nullptr || n < 1 || n > 3) return 0;
   const BYTE* pp = Pos(p);
-  const bool purpose = Verb(pp) && !NounClass(pp) && n <= 2 && f[n - 1] == kNi;
+  // The continuative's own kana may come before the に (読みに), and a
+  // voiced one is two bytes with its mark (遊びに, 泳ぎに).
+  const short kana = n >= 2 && IsVoicingMark(f[n - 2]) ? n - 2 : n - 1;
+  const bool purpose = Verb(pp) && !NounClass(pp) && kana <= 1 && f[n - 1] == kNi;
   const bool made = n == 3 && f[0] == kMa && f[1] == kTe && f[2] == kDakuten;
   const bool direction = NounClass(pp) && !Predicate(pp) &&
                          ((n == 1 && (f[0] == kHe || (f[0] == kNi && !Person(p)))) ||

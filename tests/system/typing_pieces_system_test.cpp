@@ -431,6 +431,27 @@ TEST_F(TypingPiecesSystemTest, AFormThatAsksForItsEndingEndsNoClauseWithoutIt) {
   EXPECT_NE(offered.end(), std::find(offered.begin(), offered.end(), "書い"));
 }
 
+// いっ after a verb's continuative and the に of purpose is 行く's form,
+// though the dictionary lists 言う's stem first: a voiced continuative
+// (遊び, 泳ぎ) is two bytes of reading with its mark and asks for 行く as
+// much as 食べ or 読み does.
+TEST_F(TypingPiecesSystemTest, AContinuativeAndTheNiOfPurposeAskForIku) {
+  const struct {
+    const char* line;
+    const char* has;  // a stretch of the answer, "|" between clauses
+  } cases[] = {
+      {"あそびにいった", "行った"},
+      {"およぎにいって", "行って"},
+      {"がっこうにあそびにいった", "行った"},
+      {"がっこうへいって", "行って"},
+      {"かれがいった", "言った"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.has)) << c.line << " gave " << text;
+  }
+}
+
 // A reading typed piece by piece starts with a particle: a word that reads
 // across it gives way where it is clearly rarer than the particle and a
 // common word after it (がばあい has ガバ in the small dictionary, はみつかる
