@@ -452,6 +452,26 @@ TEST_F(TypingPiecesSystemTest, AContinuativeAndTheNiOfPurposeAskForIku) {
   }
 }
 
+// A predicate stem rule of the small dictionary's (はか is 図 after a
+// clause that is a word and を alone): the stem changes, its ending stays,
+// and a clause whose ancillary reading only ends with を (までを) or no
+// clause before leaves the usage order's 測.
+TEST_F(TypingPiecesSystemTest, AStemRuleWantsTheParticleAlone) {
+  const struct {
+    const char* line;
+    const char* has;  // a stretch of the answer
+  } cases[] = {
+      {"がっこうをはかる", "を|図る"},
+      {"がっこうをはかった", "を|図った"},
+      {"がっこうまでをはかる", "測る"},
+      {"はかる", "測る"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.has)) << c.line << " gave " << text;
+  }
+}
+
 // A reading typed piece by piece starts with a particle: a word that reads
 // across it gives way where it is clearly rarer than the particle and a
 // common word after it (がばあい has ガバ in the small dictionary, はみつかる

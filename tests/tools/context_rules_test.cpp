@@ -179,6 +179,81 @@ TEST(ContextRules, TheGeneratorFollowsTheModelAfterAParticle) {
   EXPECT_TRUE(GenerateRules(model, kkc, RuleOptions(), &report).empty());
 }
 
+// A predicate's stem after a case particle: はか under one class (図, 測,
+// 計), the first in the dictionary's order 測. After を the model makes 図
+// likelier by a margin, after に it does not; after は (no case particle)
+// nothing is asked. A notation of another class (着 of a stem that is also
+// a noun) and a stem whose first word is in kana get none.
+TEST(ContextRules, APredicatesStemFollowsTheModelAfterACaseParticle) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"はか/図", "はか/測", "はか/計", "を/を", "に/に",
+                                            "は/は", "き/着", "き/切", "き/木"});
+  for (const char* p : {"を/を", "に/に", "は/は"}) files.Unigram(p, -1.5, 0);
+  files.Unigram("はか/測", -3.5, 0);
+  files.Unigram("はか/図", -3.8, 0);
+  files.Unigram("はか/計", -3.9, 0);
+  files.Unigram("き/着", -3.0, 0);
+  files.Unigram("き/切", -3.2, 0);
+  files.Unigram("き/木", -3.1, 0);
+  files.Bigram("を/を", "はか/図", -2.3);  // 1.2 over 測's backed-off -3.5
+  files.Bigram("を/を", "はか/計", -2.9);  // 0.6 over it: 図 is the better
+  files.Bigram("に/に", "はか/図", -3.0);  // 0.5 over it: short of the margin
+  files.Bigram("は/は", "はか/図", -2.0);
+  files.Bigram("を/を", "き/木", -2.0);
+  files.Write();
+  mkdic::KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  mkdic::DicModel model;
+  model.tags = {"動詞,自立,*,*,五段・ラ行", "動詞,自立,*,*,一段", "名詞,一般,*,*,*"};
+  const auto record = [&](const char* kana,
+                          std::vector<std::pair<std::u16string, uint16_t>> words) {
+    mkdic::DicRecord r{Code(kana), {}};
+    for (const auto& [notation, tag] : words) {
+      mkdic::DicWord w;
+      w.notation = notation;
+      w.sources = {tag};
+      r.words.push_back(w);
+    }
+    model.records.push_back(r);
+  };
+  record("はか", {{u"測", 0}, {u"図", 0}, {u"計", 0}});
+  record("き", {{u"着", 1}, {u"切", 0}, {u"木", 2}, {u"木", 1}});
+  const auto number = [](const std::string& tag) {
+    return tag.rfind("動詞", 0) == 0 ? (tag.find("一段") != std::string::npos ? 40 : 31) : 1;
+  };
+  std::vector<Rule> rules = PredicateStemRules(model, kkc, RuleOptions(), number);
+  ASSERT_EQ(1u, rules.size());
+  EXPECT_EQ(Code("はか"), rules[0].reading);
+  EXPECT_EQ(u"図", rules[0].notation);
+  EXPECT_EQ(31, rules[0].pos);
+  EXPECT_TRUE(rules[0].stem);
+  EXPECT_EQ(RuleCondition::kAncillaryIs, rules[0].condition.kind) << "the particle alone";
+  EXPECT_EQ(Code("を"), rules[0].condition.reading);
+  EXPECT_NEAR(1.2, rules[0].margin, 0.01);
+  // The text form keeps the condition, and the block asks for the clause
+  // before's ancillary reading (3) to be the particle exactly (1).
+  std::vector<Rule> again;
+  ASSERT_TRUE(ParseRuleText(FormatRuleText(rules), &again, &error)) << error;
+  ASSERT_EQ(1u, again.size());
+  EXPECT_EQ(RuleCondition::kAncillaryIs, again[0].condition.kind);
+  EXPECT_TRUE(again[0].stem);
+  const Bytes b = WriteRuleBlock(rules);
+  const uint32_t conditions = U32(b, 25);
+  const Bytes is = {0x0A, 0x07, 1, 2, 2, 0x1F, 3, 1, 3, 1, 0xA6};
+  EXPECT_EQ(is, Bytes(b.begin() + conditions + 8, b.begin() + conditions + 8 + is.size()));
+  RuleOptions looser;
+  looser.predicateMargin = 0.4;
+  rules = PredicateStemRules(model, kkc, looser, number);
+  ASSERT_EQ(2u, rules.size()) << "に's 0.5 now counts, は is no case particle";
+  EXPECT_EQ(Code("に"), rules[1].condition.reading);
+  // The first word in kana leaves the reading to the usage order.
+  model.records[0].words.insert(model.records[0].words.begin(), model.records[0].words[0]);
+  model.records[0].words[0].notation = u"はか";
+  EXPECT_TRUE(PredicateStemRules(model, kkc, RuleOptions(), number).empty());
+}
+
 TEST(ContextRules, AStemRuleAndAClauseConditionInTextAndBlock) {
   std::vector<Rule> rules;
   std::string error;

@@ -104,6 +104,12 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
       Bytes c = {0x07, 1, 2, 2, 0x1F, 3, 3, kPermitBoth, static_cast<uint8_t>(y.size())};
       c.insert(c.end(), y.begin(), y.end());
       blocks[2].push_back(c);
+    } else if (r.condition.kind == RuleCondition::kAncillaryIs) {
+      // The ancillary reading (3), exactly (1), punctuation after it allowed.
+      const std::string& y = r.condition.reading;
+      Bytes c = {0x07, 1, 2, 2, 0x1F, 3, 1, kPermitBoth, static_cast<uint8_t>(y.size())};
+      c.insert(c.end(), y.begin(), y.end());
+      blocks[2].push_back(c);
     } else if (r.condition.kind == RuleCondition::kClauseIs) {
       // The whole reading (1), exactly (1), with nothing after it.
       const std::string& y = r.condition.reading;
@@ -168,6 +174,10 @@ bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::strin
     if (cond.rfind("ends:", 0) == 0) {
       r.condition.reading = CodeOf(cond.substr(5));
       if (r.condition.reading.empty()) return fail("the ancillary reading is no kana");
+    } else if (cond.rfind("anc:", 0) == 0) {
+      r.condition.kind = RuleCondition::kAncillaryIs;
+      r.condition.reading = CodeOf(cond.substr(4));
+      if (r.condition.reading.empty()) return fail("the ancillary reading is no kana");
     } else if (cond.rfind("is:", 0) == 0) {
       r.condition.kind = RuleCondition::kClauseIs;
       r.condition.reading = CodeOf(cond.substr(3));
@@ -178,7 +188,7 @@ bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::strin
       r.condition.group = static_cast<uint8_t>(group);
       r.condition.item = static_cast<uint8_t>(item);
     } else {
-      return fail("the condition is ends:<kana>, is:<kana> or special:<group>:<item>");
+      return fail("the condition is ends:<kana>, is:<kana>, anc:<kana> or special:<group>:<item>");
     }
     rules->push_back(r);
     return true;
@@ -194,6 +204,8 @@ std::string FormatRuleText(const std::vector<Rule>& rules) {
       out += "ends:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
     } else if (r.condition.kind == RuleCondition::kClauseIs) {
       out += "is:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
+    } else if (r.condition.kind == RuleCondition::kAncillaryIs) {
+      out += "anc:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
     } else {
       out += "special:" + std::to_string(r.condition.group) + ":" +
              std::to_string(r.condition.item);
@@ -268,6 +280,72 @@ std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBi
     }
   }
   report->rules = rules.size();
+  return rules;
+}
+
+std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
+                                     const RuleOptions& options,
+                                     const std::function<int(const std::string&)>& number) {
+  // The case particles: after は or も the clause before is as often a
+  // topic as the predicate's argument.
+  std::vector<std::pair<std::string, int64_t>> particles;
+  for (const char* p : {"を", "に", "が", "で", "と", "へ"}) {
+    const int64_t unit = kkc.UnitOfKey(std::string(p) + "/" + p);
+    const std::string code = mkdic::ReadingCodeOf(p);
+    if (unit >= 0 && !code.empty()) particles.push_back({code, unit});
+  }
+  const auto kanji = [](const std::u16string& s) {
+    return std::any_of(s.begin(), s.end(), [](char16_t c) {
+      return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々';
+    });
+  };
+  std::vector<Rule> rules;
+  for (const mkdic::DicRecord& record : model.records) {
+    if (record.words.size() < 2) continue;
+    // Each word's class: a predicate's user part of speech, or 0.
+    std::vector<int> cls(record.words.size(), 0);
+    std::vector<int> any(record.words.size(), 0);
+    for (size_t k = 0; k < record.words.size(); ++k) {
+      const mkdic::DicWord& w = record.words[k];
+      if (w.sources.empty() || w.sources[0] >= model.tags.size()) continue;
+      const std::string& tag = model.tags[w.sources[0]];
+      any[k] = number(tag);
+      if (tag.rfind("動詞,自立,", 0) == 0 || tag.rfind("形容詞,自立,", 0) == 0) cls[k] = any[k];
+    }
+    for (size_t f = 0; f < record.words.size(); ++f) {
+      if (cls[f] == 0) continue;
+      // The first word of its class only: the others are its rivals.
+      bool earlier = false;
+      for (size_t k = 0; k < f; ++k) earlier = earlier || cls[k] == cls[f];
+      if (earlier || !kanji(record.words[f].notation)) continue;
+      const int64_t firstUnit = kkc.Unit(record.reading, record.words[f].notation);
+      if (firstUnit < 0) continue;
+      for (const auto& [code, particle] : particles) {
+        Rule best;
+        bool found = false;
+        for (size_t k = f + 1; k < record.words.size(); ++k) {
+          const mkdic::DicWord& w = record.words[k];
+          if (cls[k] != cls[f] || w.notation == record.words[f].notation || !kanji(w.notation))
+            continue;
+          bool shared = false;
+          for (size_t o = 0; o < record.words.size(); ++o)
+            shared = shared || (record.words[o].notation == w.notation && any[o] != cls[k]);
+          if (shared) continue;
+          const int64_t unit = kkc.Unit(record.reading, w.notation);
+          if (unit < 0) continue;
+          bool seen = false;
+          const double p = kkc.Bigram(particle, unit, &seen);
+          const double margin = p - kkc.Bigram(particle, firstUnit, nullptr);
+          if (!seen || p < options.floor || margin < options.predicateMargin) continue;
+          if (found && margin <= best.margin) continue;
+          best = Rule{record.reading, w.notation, static_cast<uint8_t>(cls[k]), false,
+                      RuleCondition{RuleCondition::kAncillaryIs, code, 0, 0}, p, margin, true};
+          found = true;
+        }
+        if (found) rules.push_back(best);
+      }
+    }
+  }
   return rules;
 }
 

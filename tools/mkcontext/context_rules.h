@@ -25,10 +25,12 @@ namespace mkcontext {
 
 // What a rule asks of the clause before the one it changes.
 struct RuleCondition {
-  enum Kind { kAncillaryEnds, kSpecial, kClauseIs };
+  enum Kind { kAncillaryEnds, kSpecial, kClauseIs, kAncillaryIs };
   Kind kind = kAncillaryEnds;
   // kAncillaryEnds: reading code the ancillary reading ends with;
-  // kClauseIs: the clause's whole reading (a word with no ancillary part).
+  // kClauseIs: the clause's whole reading (a word with no ancillary part);
+  // kAncillaryIs: the whole ancillary reading (a word and that particle
+  // alone, not a predicate's ずに).
   std::string reading;
   uint8_t group = 0, item = 0;  // kSpecial: the numbered test
 };
@@ -53,7 +55,7 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules);
 
 // The text form, one rule a line (tab-separated):
 //   reading(kana)  notation  pos  exact|prefix|stem
-//   ends:<kana>|is:<kana>|special:<group>:<item>
+//   ends:<kana>|is:<kana>|anc:<kana>|special:<group>:<item>
 // and, written by the generator, a sixth field "# <log10 P> <margin>". '#'
 // starts a comment line.
 bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::string* error);
@@ -69,6 +71,8 @@ struct RuleOptions {
   // after it, so a floor of -3.5 left nearly all of them to the usage order.
   double margin = 1.0;
   double floor = -4.5;
+  // The margin of a predicate's stem (PredicateStemRules).
+  double predicateMargin = 1.0;
   std::vector<std::string> particles = {"の", "を", "に", "が", "は", "で", "と", "も"};
 };
 
@@ -76,10 +80,27 @@ struct RuleReport {
   size_t readings = 0;  // readings with homophones looked at
   size_t rules = 0;
   size_t kanaUseRules = 0;  // of them, from the lexicon's kana compounds (KanaUseRules)
+  size_t predicateRules = 0;  // of them, for predicates' stems (PredicateStemRules)
 };
 
 std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
                                 const RuleOptions& options, RuleReport* report);
+
+// Rules for a predicate's stem from the same model: where, right after a
+// case particle, the model favours another kanji notation of a stem than
+// the dictionary's first of the same conjugation class by `predicateMargin` (を 図
+// over 測, に 住 over 済), a rule shows that stem after a clause whose
+// ancillary reading is that particle alone (差別化を|図る; not a
+// predicate's 立てずに|済む). The clause before a predicate
+// that ends with a case particle is mostly its argument, and the stem's
+// notation follows the kind of argument: a noun of its own (電話 を 切) is
+// the co-occurrence data's, this is what the particle alone tells, for
+// the nouns those pairs do not know. `number` gives a tag's user
+// part-of-speech number (0: none); a notation that the reading also
+// holds in another class is left out, as for the nouns.
+std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
+                                     const RuleOptions& options,
+                                     const std::function<int(const std::string&)>& number);
 
 // Rules from the lexicon's kana compounds. The lexicon writes a verb in
 // kana inside a compound where the verb serves a bound use: the quotation

@@ -115,6 +115,7 @@ void Usage() {
                "             [--dump FILE]\n"
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
                "             [--rules FILE | --no-rules] [--rules-out FILE]\n"
+               "             [--no-predicate-rules]\n"
                "             [--no-context-data] [--context-usage-ratio R]\n"
                "             [--series-lift L] [--series-words N] [--predicate-lift L]\n"
                "             [--predicate-nouns N]\n"
@@ -200,6 +201,10 @@ void Usage() {
                "                 else they are generated from the model\n"
                "  --rules-out FILE  the rules as text\n"
                "  --no-rules     no replacement rules\n"
+               "  --no-predicate-rules  no generated rules for a predicate's stem after a\n"
+               "                 case particle\n"
+               "  --predicate-rule-margin M  their log10 margin over the first stem of the\n"
+               "                 class after the particle (default 1.0)\n"
                "  --rule-margin M, --rule-floor F  the generator's log10 margin over the\n"
                "                 first word after a particle, and the least log10\n"
                "                 probability of the word after it (defaults 1.0, -4.5)\n"
@@ -281,6 +286,7 @@ int main(int argc, char** argv) {
   // from a file (the small dictionary's own), or none.
   std::string rulesPath, rulesOut;
   bool noRules = false;
+  bool predicateRules = true;
   mkcontext::RuleOptions ruleOptions;
   bool contextData = true;
   mkcontext::ContextOptions contextOptions;
@@ -389,6 +395,8 @@ int main(int argc, char** argv) {
       rulesOut = argv[++i];
     } else if (arg == "--no-rules") {
       noRules = true;
+    } else if (arg == "--no-predicate-rules") {
+      predicateRules = false;
     } else if (arg == "--no-context-data") {
       contextData = false;
     } else if (arg == "--context-usage-ratio" && i + 1 < argc) {
@@ -403,6 +411,8 @@ int main(int argc, char** argv) {
       contextOptions.predicateMinNouns = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--rule-margin" && i + 1 < argc) {
       ruleOptions.margin = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--predicate-rule-margin" && i + 1 < argc) {
+      ruleOptions.predicateMargin = std::strtod(argv[++i], nullptr);
     } else if (arg == "--rule-floor" && i + 1 < argc) {
       ruleOptions.floor = std::strtod(argv[++i], nullptr);
     } else {
@@ -535,6 +545,15 @@ int main(int argc, char** argv) {
         });
     rules.insert(rules.end(), kana.begin(), kana.end());
     ruleReport.kanaUseRules = kana.size();
+    if (predicateRules) {
+      const std::vector<mkcontext::Rule> stems = mkcontext::PredicateStemRules(
+          model, kkc, ruleOptions, [&](const std::string& tag) {
+            const mkdic::PosMapRow* row = map.Find(tag);
+            return row != nullptr && row->map && !row->regNumbers.empty() ? row->regNumbers[0] : 0;
+          });
+      rules.insert(rules.end(), stems.begin(), stems.end());
+      ruleReport.predicateRules = stems.size();
+    }
     ruleReport.rules = rules.size();
   }
   if (!rulesOut.empty()) {
@@ -570,10 +589,11 @@ int main(int argc, char** argv) {
                 "readings grouped", groups.readings, "words in a group", groups.words,
                 "words with usage examples", groups.examples);
     std::printf("comment records\n  %-40s %9zu\n", "words given a record", commented);
-    std::printf("replacement rules\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9.2f\n"
-                "  %-40s %9.2f\n",
+    std::printf("replacement rules\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n"
+                "  %-40s %9.2f\n  %-40s %9.2f\n",
                 "readings with homophones looked at", ruleReport.readings, "rules",
                 ruleReport.rules, "of them a verb's kana in a bound use", ruleReport.kanaUseRules,
+                "of them a predicate's stem", ruleReport.predicateRules,
                 "margin (log10)", ruleOptions.margin, "floor (log10)", ruleOptions.floor);
     if (contextData && !lexiconOnly) {
       std::fputs(mkcontext::FormatContextReport(contextReport).c_str(), stdout);
