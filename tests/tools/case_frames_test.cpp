@@ -362,6 +362,29 @@ TEST(ClassLists, TheListGoesBetweenThePairsAndTheFrameAndKeepsItsBest) {
 
 // A verb whose kana spelling of the same row comes first is written in
 // kana: a class does not put its kanji ahead.
+// A reading the model also writes as another verb's stem and a kana (仕事
+// に 行 + き for いき) votes as well, but names no predicate of the reading:
+// where it wins, no notation gets the code. The things' nouns make it
+// likelier than 合 here, so 合 keeps no list, while the people's list of 会
+// stands.
+TEST(ClassLists, AStemAndKanaOfAnotherVerbVotesButGetsNoList) {
+  std::vector<KkcTriple> triples = ClassTriples();
+  for (const auto& [reading, noun] : {std::pair{"じょうけん", "条件"}, std::pair{"もくてき", "目的"}}) {
+    KkcTriple t = Scored(reading, noun, "有る", -1.0);
+    t.stemAndKana = true;
+    triples.push_back(t);
+  }
+  DicModel m = ClassModel();
+  ClassListOptions options;
+  options.minNouns = 2;
+  ClassListReport report;
+  ApplyClassLists(triples, options, &m, &report);
+  const std::vector<int> niCond = {PairParticleCondition("に", 0), 0, 0};
+  EXPECT_EQ((std::vector<ClassEntry>{{kPerson, niCond}}), ClassList(Find(&m, "あ", u"会")->cat));
+  EXPECT_TRUE(Find(&m, "あ", u"合")->cat.empty());
+  EXPECT_EQ(1u, report.entries);
+}
+
 TEST(ClassLists, AVerbWrittenInKanaFirstGetsNoList) {
   DicModel m = ClassModel();
   DicRecord& a = m.records[0];

@@ -53,8 +53,9 @@ class KkcModelFiles {
   void Unigram(const std::string& key, double p, double backOff) {
     uni_[Id(key)] = {Stored(p), Stored(backOff)};
   }
-  void Bigram(const std::string& prev, const std::string& unit, double p) {
-    bi_.push_back({Id(unit), Id(prev), Stored(p)});
+  // `backOff` weighs a word after both units where the trigram is missing.
+  void Bigram(const std::string& prev, const std::string& unit, double p, double backOff = 0) {
+    bi_.push_back({Id(unit), Id(prev), Stored(p), Stored(backOff)});
   }
   void Trigram(const std::string& first, const std::string& second, const std::string& third,
                double p) {
@@ -78,7 +79,7 @@ class KkcModelFiles {
       Put32(&r, b.unit);
       Put32(&r, b.prev);
       Put16(&r, b.cost);
-      Put16(&r, 0);
+      Put16(&r, b.backOff);
       records.push_back(r);
     }
     std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
@@ -106,7 +107,7 @@ class KkcModelFiles {
  private:
   struct BigramRow {
     uint32_t unit, prev;
-    uint16_t cost;
+    uint16_t cost, backOff;
   };
   struct TrigramRow {
     std::array<uint32_t, 3> units;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -289,6 +290,72 @@ TEST(KkcPairs, TheLikeliestNotationIsChosenBeforeTheLiftFloor) {
     EXPECT_EQ(c.want, got) << "floor " << c.minLift;
     EXPECT_EQ(0u, unknown) << "a triple under the floor is no unknown word";
   }
+}
+
+// The model's unit of a godan verb ends at its stem (い/行, then き/き), so
+// いき after a noun and a particle is also 行 and the kana き, and that
+// competes with the reading's own units: 生き pairs with 理想, after which
+// the model makes it likelier than 行 + き, but not with 仕事, after which
+// 行 + き is likelier, nor with 旅行, whose trigram of 行 the model backs off
+// to (the back-off of 旅行 に, then に 行).
+TEST(KkcPairs, AStemAndOneKanaOfAnotherVerbCompeteWithAReadingsOwnUnits) {
+  quibtest::TempDir dir;
+  KkcModelFiles files(dir.path(), {"い/行", "いき/生き", "き/き", "に/に", "りそう/理想",
+                                   "しごと/仕事", "りょこう/旅行", "</s>"});
+  files.Bigram("い/行", "き/き", -0.5);
+  files.Bigram("りょこう/旅行", "に/に", -1.0, -0.2);
+  files.Bigram("に/に", "い/行", -1.0);
+  files.Write();
+  KkcBigramModel bigrams;
+  std::string error;
+  ASSERT_TRUE(bigrams.Load(dir.path(), &error)) << error;
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・カ行促音便", "動詞,自立,*,*,一段"};
+  model.records = {
+      {ReadingCodeOf("りそう"), {word(u"理想", 0)}},
+      {ReadingCodeOf("しごと"), {word(u"仕事", 0)}},
+      {ReadingCodeOf("りょこう"), {word(u"旅行", 0)}},
+      {ReadingCodeOf("い"), {word(u"行", 1)}},
+      {ReadingCodeOf("いき"), {word(u"生き", 2)}},
+  };
+  const auto scored = [](const char* r1, const char* n1, const char* r3, const char* n3,
+                         double lift, double log10Prob) {
+    KkcTriple t = triple(r1, n1, "に", r3, n3, lift);
+    t.log10Prob = log10Prob;
+    return t;
+  };
+  std::vector<KkcTriple> triples = {
+      scored("りそう", "理想", "いき", "生き", 2.0, -1.0),
+      scored("りそう", "理想", "い", "行", 0.1, -2.0),
+      scored("しごと", "仕事", "いき", "生き", 0.5, -3.0),
+      scored("しごと", "仕事", "い", "行", 0.3, -1.0),
+      scored("りょこう", "旅行", "いき", "生き", 0.5, -3.0),
+  };
+  std::vector<std::string> got;
+  for (const KkcTriple& t : StemAndKanaTriples(triples, model, bigrams)) {
+    EXPECT_TRUE(t.stemAndKana);
+    char prob[16];
+    std::snprintf(prob, sizeof prob, "%.1f", t.log10Prob);
+    got.push_back(t.first.notation + " " + t.particle + " " + t.third.reading + " " +
+                  t.third.notation + " " + prob);
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ((std::vector<std::string>{"仕事 に いき 行き -1.5", "旅行 に いき 行き -1.7",
+                                      "理想 に いき 行き -2.5"}),
+            got);
+  const auto pairs = [&](const std::vector<KkcTriple>& from) {
+    size_t unknown = 0;
+    std::vector<std::string> out;
+    for (const CorpusPair& p : PairsOfKkcTriples(from, model, &unknown, 0.2))
+      out.push_back(p.first.notation + " " + p.particle + " " + p.second.notation);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"仕事 に 生き", "仕事 に 行", "旅行 に 生き", "理想 に 生き"}),
+            pairs(triples));
+  const std::vector<KkcTriple> split = StemAndKanaTriples(triples, model, bigrams);
+  triples.insert(triples.end(), split.begin(), split.end());
+  EXPECT_EQ((std::vector<std::string>{"仕事 に 行", "理想 に 生き"}), pairs(triples));
 }
 
 // Where a noun's own trigrams leave a reading unpaired, the particle's

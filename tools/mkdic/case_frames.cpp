@@ -216,7 +216,10 @@ void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptio
     const std::string noun = Key(ReadingCodeOf(t.first.reading), t.first.notation);
     if (index.nounCodes.find(noun) == index.nounCodes.end()) continue;
     const std::string reading = ReadingCodeOf(t.third.reading);
-    if (index.predicates.find(Key(reading, t.third.notation)) == index.predicates.end()) continue;
+    // A stem and kana of another verb's reading competes, and wins no list.
+    if (!t.stemAndKana &&
+        index.predicates.find(Key(reading, t.third.notation)) == index.predicates.end())
+      continue;
     auto [it, added] = best.try_emplace({noun, t.particle, reading}, t.third.notation, t.log10Prob);
     std::pair<std::string, double>& b = it->second;
     // Ties go to the smaller notation, so that the build does not depend
@@ -254,6 +257,7 @@ void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptio
         static_cast<double>(first) < options.margin * static_cast<double>(second)) {
       continue;
     }
+    if (index.predicates.find(Key(reading, *top)) == index.predicates.end()) continue;
     lists[Key(reading, *top)].push_back({first, {code, particle}});
   }
   for (auto& [key, entries] : lists) {

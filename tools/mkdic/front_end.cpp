@@ -1644,6 +1644,12 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
             [&](const KkcTriple& t) { adjectivals.push_back(t); }, error)) {
       return false;
     }
+    // Where the model writes a reading as another verb's stem and kana, that
+    // competes with the reading's own units.
+    if (model) {
+      std::vector<KkcTriple> split = StemAndKanaTriples(triples, out->main, bigrams);
+      triples.insert(triples.end(), split.begin(), split.end());
+    }
     size_t unknown = 0;
     std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown, minLift);
     std::vector<CorpusPair> modifierPairs =

@@ -224,12 +224,16 @@ int64_t KkcBigramModel::Unit(const std::string& readingCode, const std::u16strin
   return it == byCode_.end() ? -1 : static_cast<int64_t>(it->second);
 }
 
-double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const {
-  if (seen != nullptr) *seen = false;
+double KkcBigramModel::PairBackOff(int64_t previous, int64_t unit) const {
+  const unsigned char* record = PairRecord(previous, unit);
+  return record == nullptr ? 0 : KkcLog10Prob(KkcU16(record + 10));
+}
+
+const unsigned char* KkcBigramModel::PairRecord(int64_t previous, int64_t unit) const {
   const size_t units = uni_.size() / kUnigramRecordBytes;
   if (previous < 0 || unit < 0 || static_cast<size_t>(previous) >= units ||
       static_cast<size_t>(unit) >= units)
-    return -99;
+    return nullptr;
   // The records are sorted by their first 8 bytes (the unit, then the one
   // before it, little-endian) compared as bytes.
   unsigned char want[8];
@@ -241,15 +245,25 @@ double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const 
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
     const int c = std::memcmp(&bi_[mid * kBigramRecordBytes], want, 8);
-    if (c == 0) {
-      if (seen != nullptr) *seen = true;
-      return KkcLog10Prob(KkcU16(&bi_[mid * kBigramRecordBytes + 8]));
-    }
+    if (c == 0) return &bi_[mid * kBigramRecordBytes];
     if (c < 0) {
       lo = mid + 1;
     } else {
       hi = mid;
     }
+  }
+  return nullptr;
+}
+
+double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const {
+  if (seen != nullptr) *seen = false;
+  const size_t units = uni_.size() / kUnigramRecordBytes;
+  if (previous < 0 || unit < 0 || static_cast<size_t>(previous) >= units ||
+      static_cast<size_t>(unit) >= units)
+    return -99;
+  if (const unsigned char* record = PairRecord(previous, unit)) {
+    if (seen != nullptr) *seen = true;
+    return KkcLog10Prob(KkcU16(record + 8));
   }
   return KkcLog10Prob(KkcU16(&uni_[previous * kUnigramRecordBytes + 2])) +
          KkcLog10Prob(KkcU16(&uni_[unit * kUnigramRecordBytes]));

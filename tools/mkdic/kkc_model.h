@@ -71,6 +71,10 @@ struct KkcTriple {
   double lift = 0;
   double log10Prob = 0;          // log10 P(third | first particle)
   double particleLog10Prob = 0;  // log10 P(particle | first)
+  // A reading the model writes as a verb's stem and one kana of its ending
+  // (い/行 + き/き for いき), not as a unit of its own: it competes with the
+  // units of that reading in its context but names no word of it.
+  bool stemAndKana = false;
 };
 
 using KkcTripleSink = std::function<void(const KkcTriple&)>;
@@ -95,6 +99,9 @@ class KkcBigramModel {
   // log10 P(unit | previous): the pair's own probability when the model
   // has the pair (seen), else backed off to the unit's unigram.
   double Bigram(int64_t previous, int64_t unit, bool* seen) const;
+  // log10 of the back-off weight of the pair "previous, unit" for a word
+  // after both: 0 where the model has no such pair.
+  double PairBackOff(int64_t previous, int64_t unit) const;
   // log10 P(unit) alone; -99 for no unit.
   double Unigram(int64_t unit) const;
   // The number of units; a unit is a number below it.
@@ -114,6 +121,8 @@ class KkcBigramModel {
   bool HasTrigram(int64_t first, int64_t second, int64_t third) const;
 
  private:
+  // The record of the pair "previous, unit", or null.
+  const unsigned char* PairRecord(int64_t previous, int64_t unit) const;
   std::vector<unsigned char> uni_, bi_;
   std::vector<std::string> keys_;  // by unit number
   std::unordered_map<std::string, uint32_t> byKey_;   // "reading/notation"

@@ -465,6 +465,122 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
       error);
 }
 
+std::vector<KkcTriple> StemAndKanaTriples(const std::vector<KkcTriple>& triples,
+                                          const DicModel& model, const KkcBigramModel& bigrams) {
+  // Every verb's stem, and the kana of the godan rows of each godan stem
+  // (行: かきくけこ), by reading code \t notation: such a stem's unit ends
+  // where its row's kana begin.
+  static const std::pair<const char*, const char16_t*> kRows[] = {
+      {"カ行", u"かきくけこ"}, {"ガ行", u"がぎぐげご"}, {"サ行", u"さしすせそ"},
+      {"タ行", u"たちつてと"}, {"ナ行", u"なにぬねの"}, {"バ行", u"ばびぶべぼ"},
+      {"マ行", u"まみむめも"}, {"ラ行", u"らりるれろ"}, {"ワ行", u"わいうえお"}};
+  std::set<std::string> verbStems;
+  std::unordered_map<std::string, std::u16string> godanKana;
+  for (const DicRecord& record : model.records) {
+    for (const DicWord& word : record.words) {
+      const std::string key = record.reading + '\t' + Utf16ToUtf8(word.notation);
+      for (uint16_t source : word.sources) {
+        if (source >= model.tags.size()) continue;
+        const std::string& tag = model.tags[source];
+        if (CorpusClassOfTag(tag).compare(0, 6, "動詞") != 0) continue;
+        verbStems.insert(key);
+        for (const auto& [row, kana] : kRows) {
+          if (tag.find(std::string("五段・") + row) != std::string::npos) godanKana[key] += kana;
+        }
+      }
+    }
+  }
+  const auto isVerbStem = [&](const KkcUnit& u) {
+    return u.notation != u.reading &&
+           verbStems.count(ReadingCodeOf(u.reading) + '\t' + u.notation) != 0;
+  };
+  const auto context = [](const KkcTriple& t) {
+    return t.first.reading + '/' + t.first.notation + '\t' + t.particle;
+  };
+  // The verbs' stems the triples name, by reading, and log10 P(third |
+  // first particle) where the model has the trigram.
+  std::unordered_map<std::string, std::set<std::string>> stems;
+  std::unordered_map<std::string, double> trigram;
+  for (const KkcTriple& t : triples) {
+    trigram[context(t) + '\t' + t.third.reading + '/' + t.third.notation] = t.log10Prob;
+    if (godanKana.count(ReadingCodeOf(t.third.reading) + '\t' + t.third.notation) != 0)
+      stems[t.third.reading].insert(t.third.notation);
+  }
+  // The contexts to weigh: where the model has a trigram of a reading of
+  // a verb's stem (理想 に 生き), or of a stem whose reading and one kana
+  // spell such a reading (仕事 に 行 for いき), which would otherwise leave
+  // the noun no say in that reading's choice.
+  const auto split = [](const std::string& r, std::string* stem, std::string* kana) {
+    std::u16string u;
+    if (!Utf8ToUtf16(r, &u) || u.size() < 2 || u.back() < u'ぁ' || u.back() > u'ゖ') return false;
+    *kana = Utf16ToUtf8(u.substr(u.size() - 1));
+    *stem = Utf16ToUtf8(u.substr(0, u.size() - 1));
+    return true;
+  };
+  std::unordered_map<std::string, std::vector<std::string>> longer;  // stem reading -> readings
+  {
+    std::set<std::string> readings;
+    for (const KkcTriple& t : triples) {
+      if (isVerbStem(t.third)) readings.insert(t.third.reading);
+    }
+    std::string stem, kana;
+    for (const std::string& r : readings) {
+      if (split(r, &stem, &kana) && stems.count(stem) != 0) longer[stem].push_back(r);
+    }
+  }
+  std::set<std::pair<std::string, std::string>> weigh;  // (context, reading)
+  std::unordered_map<std::string, const KkcTriple*> contextTriple;
+  for (const KkcTriple& t : triples) {
+    if (t.stemAndKana || !isVerbStem(t.third)) continue;
+    contextTriple.emplace(context(t), &t);
+    std::string stem, kana;
+    if (split(t.third.reading, &stem, &kana) && stems.count(stem) != 0)
+      weigh.emplace(context(t), t.third.reading);
+    const auto more = longer.find(t.third.reading);
+    if (more == longer.end()) continue;
+    for (const std::string& r : more->second) weigh.emplace(context(t), r);
+  }
+  std::vector<KkcTriple> out;
+  for (const auto& [ctx, reading] : weigh) {
+    const KkcTriple& t = *contextTriple.at(ctx);
+    std::string stemReading, kana;
+    split(reading, &stemReading, &kana);
+    const int64_t first = bigrams.UnitOfKey(t.first.reading + "/" + t.first.notation);
+    const int64_t particle = bigrams.UnitOfKey(t.particle + "/" + t.particle);
+    const int64_t ending = bigrams.UnitOfKey(kana + "/" + kana);
+    if (first < 0 || particle < 0 || ending < 0) continue;
+    // The likeliest of the stems that read the kana before the last.
+    KkcTriple s = t;
+    s.log10Prob = -1e9;
+    std::u16string k;
+    Utf8ToUtf16(kana, &k);
+    for (const std::string& notation : stems.at(stemReading)) {
+      const int64_t stem = bigrams.UnitOfKey(stemReading + "/" + notation);
+      if (stem < 0 ||
+          godanKana.at(ReadingCodeOf(stemReading) + '\t' + notation).find(k) == std::u16string::npos)
+        continue;
+      // The stem after the word and the particle, backed off as the model
+      // does where it has no such trigram.
+      const auto seen = trigram.find(ctx + '\t' + stemReading + '/' + notation);
+      const double stemProb = seen != trigram.end()
+                                  ? seen->second
+                                  : bigrams.PairBackOff(first, particle) +
+                                        bigrams.Bigram(particle, stem, nullptr);
+      const double next = bigrams.Bigram(stem, ending, nullptr);
+      if (stemProb + next <= s.log10Prob) continue;
+      s.third.reading = reading;
+      s.third.notation = notation + kana;
+      s.third.log10Prob = bigrams.Unigram(stem) + next;
+      s.log10Prob = stemProb + next;
+    }
+    if (s.log10Prob <= -1e9) continue;
+    s.lift = -1e9;
+    s.stemAndKana = true;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown,
                                           double minLift, bool particleNouns) {

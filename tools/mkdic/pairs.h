@@ -114,6 +114,19 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
                         std::vector<KkcTriple>* cases, std::vector<KkcTriple>* modifierTriples,
                         std::string* error);
 
+// A verb stem's reading that the model also writes as another verb's stem
+// and one hiragana of its ending (いき/生き against い/行 + き/き) competes
+// with that reading: for each first word and particle whose trigrams hold
+// either, a triple marked `stemAndKana`, its third unit the likeliest such
+// stem's notation and the kana (行き), its probability log10 P(stem | first
+// particle), backed off as the model does where it lacks the trigram, plus
+// log10 P(kana | stem) from `bigrams`, its lift none. The model's unit of a
+// godan verb ends at the stem, so without them the rarer verb whose stem
+// reads the stem and the kana stood alone in its reading and took the pairs
+// and the class votes of nouns the model writes before 行く (仕事 に 生きる).
+std::vector<KkcTriple> StemAndKanaTriples(const std::vector<KkcTriple>& triples,
+                                          const DicModel& model, const KkcBigramModel& bigrams);
+
 // The particle trigrams of libkkc-data's model (general prose) as pair rows
 // of kind NP: the first unit must be a noun of the dictionary and the third
 // a predicate (a verb or adjective stem, or a サ変 noun) under the same
