@@ -154,7 +154,12 @@ int CQuibFile::SetFileName(const unsigned char* path) {
   }
   if (length != 0) memmove(m_szFileName, path, length);
   m_szFileName[length] = 0;
-  UpdateDicVersion();
+  m_bVersionPending = false;
+  if (m_hFile != INVALID_HANDLE_VALUE) {
+    UpdateDicVersion();
+  } else {
+    m_bVersionPending = m_szFileName[0] != 0;
+  }
   return 1;
 }
 
@@ -463,6 +468,33 @@ int CQuibFile::IsPlainDic(const unsigned char* path, int& plain) {
   if (!read) return 0;
   plain = version == kPlainVersionByte ? 1 : 0;
   return 1;
+}
+
+DWORD CQuibFile::GetVersion() {
+  if (!m_bVersionPending) return m_dwVersion;
+  m_bVersionPending = false;
+  if (m_hFile == INVALID_HANDLE_VALUE) {
+    UpdateDicVersion();
+    return m_dwVersion;
+  }
+  // Read where it lies: the place the next read takes stays as it is. A
+  // manager without a positioned read seeks for it, so the handle's own
+  // place is noted first.
+  if (!Locked()) return m_dwVersion;
+  if (!m_bPositionPending && m_pMng->ops->slot[NSIO_OP_PREAD] == nullptr) {
+    DWORD at = 0;
+    if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng)) return m_dwVersion;
+    m_dwPosition = at;
+    m_bPositionPending = true;
+  }
+  BYTE version = 0;
+  if (!dReadFileAt(m_hFile, kVersionByteOffset, &version, 1, m_pMng)) return m_dwVersion;
+  if (version == kPlainVersionByte) {
+    m_dwVersion = kDicVersionPlain;
+  } else if (m_dwVersion == kDicVersionPlain) {
+    m_dwVersion = kDicVersionStandard;
+  }
+  return m_dwVersion;
 }
 
 void CQuibFile::UpdateDicVersion() {

@@ -44,7 +44,8 @@ class CQuibFile {
   CQuibFile(const CQuibFile&) = delete;
   CQuibFile& operator=(const CQuibFile&) = delete;
 
-  // Stores the path and refreshes the version from the file. An open handle
+  // Stores the path; the version is refreshed from the file at once through
+  // an open handle, else when it is first asked for. An open handle
   // is kept; a parked one is closed, and the reads kept of the file are
   // forgotten, when the name changes. A path that does
   // not fit the name (263 bytes) leaves the name empty and answers 0 with
@@ -148,7 +149,13 @@ class CQuibFile {
   // is kept; the position is left after them.
   int ReadFromFile(DWORD offset, void* buffer, DWORD size);
 
-  DWORD GetVersion() const { return m_dwVersion; }
+  // The version, read from the file the first time it is asked for after
+  // SetFileName named the file with no handle open: through the handle (a
+  // positioned read of the byte, the position kept) once the file is open,
+  // else by its name. Naming a file thus opens it only when it is used,
+  // and then once: a session names each dictionary several times before
+  // it reads one.
+  DWORD GetVersion();
   DWORD GetOpenMode() const { return m_dwOpenMode; }
   bool IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
 
@@ -208,6 +215,7 @@ class CQuibFile {
   unsigned char* m_pszSubFolder;  // owned copies, or null
   unsigned char* m_pszFolder;
   DWORD m_dwVersion;  // kDicVersionStandard or kDicVersionPlain
+  bool m_bVersionPending = false;  // the named file's version not read yet
   DWORD m_dwReserved;
   char m_szPrefix[kDicPrefixSize];  // permitted-path prefix; empty
   NSIO_MNG* m_pMng;

@@ -202,6 +202,7 @@ class CountingManager : public NSIO_MNG {
     ops_ = *inner->ops;
     ops_.slot[NSIO_OP_OPEN] = reinterpret_cast<void*>(
         +[](NSIO_MNG* m, NSIO_FLAG f, const char* p, int mode, int perm) {
+          ++static_cast<CountingManager*>(m)->opens;
           return nsio::Open(In(m), f, p, mode, perm);
         });
     ops_.slot[NSIO_OP_READ] = reinterpret_cast<void*>(
@@ -235,6 +236,7 @@ class CountingManager : public NSIO_MNG {
     ops = &ops_;
   }
 
+  int opens = 0;
   int seeks = 0;
   int preads = 0;
 
@@ -244,6 +246,47 @@ class CountingManager : public NSIO_MNG {
   NSIO_OPS ops_;
   NSIO_MNG* inner_;
 };
+
+// Naming a file opens nothing: a session names each dictionary several
+// times before it reads one. The version comes from the file as it is when
+// it is first asked for, through the handle once the file is open, and the
+// place the next read takes stays where it was.
+TEST_F(QuibFileTest, TheVersionIsReadWhenFirstAskedFor) {
+  for (bool positioned : {true, false}) {
+    SCOPED_TRACE(positioned ? "positioned read" : "seek and read");
+    WriteDic(dic_.User("user.dic"), 15);
+    CountingManager mng(dic_.mng(), positioned);
+    CQuibFile named(&mng, 0, kDicVersionStandard);
+    named.SetFileName(U(dic_.User("user.dic")));
+    named.SetFileName(U(dic_.User("user.dic")));
+    EXPECT_EQ(0, mng.opens) << "naming a file does not open it";
+    WriteDic(dic_.User("user.dic"), 0xA0);
+    EXPECT_EQ(kDicVersionPlain, named.GetVersion()) << "the file as it is when asked";
+    EXPECT_EQ(1, mng.opens) << "by its name, the file being closed";
+    EXPECT_EQ(kDicVersionPlain, named.GetVersion());
+    EXPECT_EQ(1, mng.opens) << "once";
+
+    WriteDic(dic_.User("user.dic"), 15);
+    CQuibFile file(&mng, 0, kDicVersionPlain);
+    mng.opens = 0;
+    ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READ));
+    BYTE one = 0;
+    ASSERT_EQ(1, file.Read(&one, 1));
+    EXPECT_EQ(kDicVersionStandard, file.GetVersion()) << "an ordinary file turns 40960 back";
+    EXPECT_EQ(1, mng.opens) << "through the open handle";
+    ASSERT_EQ(1, file.Read(&one, 1));
+    EXPECT_EQ(1, one) << "the handle's own place is kept";
+    ASSERT_EQ(1, file.Close());
+
+    CQuibFile noted(&mng, 0, kDicVersionStandard);
+    ASSERT_EQ(1, noted.Open(U(dic_.User("plain.dic")), DIC_ACCESS_READ));
+    ASSERT_EQ(1, noted.Seek(40));
+    EXPECT_EQ(kDicVersionPlain, noted.GetVersion());
+    ASSERT_EQ(1, noted.Read(&one, 1));
+    EXPECT_EQ(40, one) << "a noted place is kept";
+    ASSERT_EQ(1, noted.Close());
+  }
+}
 
 TEST_F(QuibFileTest, ReadsGoOnFromTheSeekAndWhatNeedsThePositionFindsItThere) {
   for (bool positioned : {true, false}) {
