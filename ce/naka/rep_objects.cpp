@@ -70,16 +70,24 @@ int GetRepIDKind(DWORD id) {
   }
 }
 
+// Each copy takes its room, terminator included, at once: the rule reader
+// makes some fifteen hundred of them at a session's first conversion, and
+// a copy grown by its terminator or unit by unit took two to five
+// allocations.
 int CopyUcharStr2YomiArr(const BYTE* bytes, int length, RepYomi& out) {
   out.clear();
-  if (length > 0 && bytes != nullptr) out.assign(bytes, bytes + length);
+  const bool some = length > 0 && bytes != nullptr;
+  out.reserve(some ? static_cast<size_t>(length) + 1 : 1);
+  if (some) out.assign(bytes, bytes + length);
   out.push_back(0);
   return 1;
 }
 
 int CopyWcharStr2HyokiArr(const WCHAR* units, int length, RepHyoki& out) {
   out.clear();
-  if (length > 0 && units != nullptr) out.assign(units, units + length);
+  const bool some = length > 0 && units != nullptr;
+  out.reserve(some ? static_cast<size_t>(length) + 1 : 1);
+  if (some) out.assign(units, units + length);
   out.push_back(0);
   return 1;
 }
@@ -88,6 +96,7 @@ int CopyUcharStr2HyokiArr(const BYTE* bytes, int length, RepHyoki& out, int /*mo
   const int units = length / 2;
   if (units > kHyokiUnitsMax) return 0;
   out.clear();
+  out.reserve(units > 0 && bytes != nullptr ? static_cast<size_t>(units) + 1 : 1);
   for (int i = 0; i < units && bytes != nullptr; ++i)
     out.push_back(static_cast<WCHAR>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
   out.push_back(0);
