@@ -57,15 +57,6 @@ constexpr WORD kGuideError = 0x8000;
 
 namespace cmanager {
 
-// For a run of key look-ups over unchanged assignment rows: each group's
-// keys with the first row that lists them, sorted by key, made on the
-// group's first look-up.
-struct FkeyFirstRows {
-  const FKEYASSIGNDATA* rows = nullptr;  // the rows indexed
-  bool made[FKEY_INDEX_COUNT] = {};
-  std::vector<std::pair<WORD, WORD>> keys[FKEY_INDEX_COUNT];
-};
-
 // Sizes of the rooms' arrays.
 constexpr int kFuncDisableCount = QUIBOP_FUNC_DISABLE;
 constexpr int kMarkLen = 7;  // comment marks: characters without the terminator

@@ -11,6 +11,7 @@
 // rewritten by the host (request 178), so a group's record range is clipped
 // to the rows the block holds.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -159,35 +160,46 @@ void EverywhereRecord(const SESSION_DATA_BLOCK* b, int i, FKEYASSIGNDATA* r) {
 }
 constexpr int kEverywhereRecords = 2;
 
-// The first row of [first, end) that lists `key`, or -1; through `index`
-// when it holds these rows.
-int FirstRowWithKey(const FKEYASSIGNDATA* rows, unsigned short group, int first, int end,
-                    WORD key, cmanager::FkeyFirstRows* index) {
-  if (index == nullptr || index->rows != rows) {
-    for (int r = first; r < end; ++r) {
-      for (WORD k : rows[r].wKey) {
-        if (k == key) return r;
+// The first row of [first, end) that lists `key`, or -1.
+int FirstRowWithKey(const FKEYASSIGNDATA* rows, int first, int end, WORD key) {
+  for (int r = first; r < end; ++r) {
+    for (WORD k : rows[r].wKey) {
+      if (k == key) return r;
+    }
+  }
+  return -1;
+}
+
+// The first row of [first, end) that lists each of `count` keys (-1 none),
+// in one pass over the rows in order: a key a row lists is looked up among
+// the wanted ones (sorted, behind a filter of their low ten bits that
+// passes over the rest), and the pass ends once every one has its row.
+std::vector<int> FirstRowsWithKeys(const FKEYASSIGNDATA* rows, int first, int end, const WORD* keys,
+                                   int count) {
+  std::vector<int> found(static_cast<size_t>(count), -1);
+  std::vector<std::pair<WORD, int>> wanted;
+  wanted.reserve(static_cast<size_t>(count));
+  uint64_t filter[16] = {};
+  for (int i = 0; i < count; ++i) {
+    wanted.emplace_back(keys[i], i);
+    filter[(keys[i] >> 6) & 15] |= uint64_t{1} << (keys[i] & 63);
+  }
+  std::sort(wanted.begin(), wanted.end());
+  int left = count;
+  for (int r = first; r < end && left > 0; ++r) {
+    for (WORD k : rows[r].wKey) {
+      if (((filter[(k >> 6) & 15] >> (k & 63)) & 1) == 0) continue;
+      auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(k, -1));
+      for (; it != wanted.end() && it->first == k; ++it) {
+        int& row = found[static_cast<size_t>(it->second)];
+        if (row < 0) {
+          row = r;
+          --left;
+        }
       }
     }
-    return -1;
   }
-  std::vector<std::pair<WORD, WORD>>& keys = index->keys[group];
-  if (!index->made[group]) {
-    index->made[group] = true;
-    for (int r = first; r < end; ++r) {
-      for (WORD k : rows[r].wKey) keys.emplace_back(k, static_cast<WORD>(r));
-    }
-    // Rows went in in order, so the stable sort keeps each key's first row
-    // in front of its later ones.
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    keys.erase(std::unique(keys.begin(), keys.end(),
-                           [](const auto& a, const auto& b) { return a.first == b.first; }),
-               keys.end());
-  }
-  const auto it = std::lower_bound(keys.begin(), keys.end(), key,
-                                   [](const auto& e, WORD k) { return e.first < k; });
-  return it != keys.end() && it->first == key ? it->second : -1;
+  return found;
 }
 
 }  // namespace
@@ -198,7 +210,7 @@ short CManager::SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigne
   const FKEYASSIGNDATA* rows = GetPFkeyAssignData();
   if (rows == nullptr || !GroupRows(m_pMapData, group, &first, &end)) return 0;
   // The first record that lists the key ends the search.
-  const int r = FirstRowWithKey(rows, group, first, end, key, nullptr);
+  const int r = FirstRowWithKey(rows, first, end, key);
   if (r < 0) return 0;
   const WORD n = rows[r].wFno;
   *fno = n;
@@ -231,19 +243,16 @@ void CManager::FillFkeyNumbers(const DWORD* bits, int states, const WORD* keys, 
                                WORD* numbers) {
   const FKEYASSIGNDATA* rows = GetPFkeyAssignData();
   if (m_pMapData == nullptr || rows == nullptr || count <= 0) return;
-  cmanager::FkeyFirstRows index;
-  index.rows = rows;
-  // Each key's first row in a group (-1 none), looked up once a group.
+  // Each key's first row in a group (-1 none), found once a group.
   std::vector<int> firstRow[FKEY_INDEX_COUNT];
   const auto rowOf = [&](WORD group, int k) {
     if (group >= FKEY_INDEX_COUNT) return -1;
     std::vector<int>& found = firstRow[group];
     if (found.empty()) {
-      found.assign(static_cast<size_t>(count), -1);
       int first, end;
-      if (GroupRows(m_pMapData, group, &first, &end)) {
-        for (int i = 0; i < count; ++i) found[i] = FirstRowWithKey(rows, group, first, end, keys[i], &index);
-      }
+      found = GroupRows(m_pMapData, group, &first, &end)
+                  ? FirstRowsWithKeys(rows, first, end, keys, count)
+                  : std::vector<int>(static_cast<size_t>(count), -1);
     }
     return found[static_cast<size_t>(k)];
   };
