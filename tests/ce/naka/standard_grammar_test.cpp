@@ -202,6 +202,15 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書くから。", u"ｶｸｶﾗ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"｡", 0x01}}},
       {"食べて。", u"ﾀﾍﾞﾃ｡", 3, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"｡", 0x01}}},
       {"読んで。", u"ﾖﾝﾃﾞ｡", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"｡", 0x01}}},
+      // a sentence whose predicate goes unsaid after a particle
+      {"友達と。", u"ﾄﾓﾀﾞﾁﾄ｡", 5, kNoun, kNone, {{u"ﾄ", 0x09}, {u"｡", 0x01}}},
+      {"雨とか。", u"ｱﾒﾄｶ｡", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"｡", 0x01}}},
+      {"書くかと。", u"ｶｸｶﾄ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ｶ", 0x09}, {u"ﾄ", 0x09}, {u"｡", 0x01}}},
+      {"書くとは。", u"ｶｸﾄﾊ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾄ", 0x21}, {u"ﾊ", 0x05}, {u"｡", 0x01}}},
+      {"子供も。", u"ｺﾄﾞﾓﾓ｡", 4, kNoun, kNone, {{u"ﾓ", 0x05}, {u"｡", 0x01}}},
+      {"学校に。", u"ｶﾞｯｺｳﾆ｡", 5, kNoun, kNone, {{u"ﾆ", 0x81}, {u"｡", 0x01}}},
       // the copula after an adverb, as after a noun
       {"そうです", u"ｿｳﾃﾞｽ", 2, kAdverb, kNone, {{u"ﾃﾞｽ", 0x20}}},
       {"まだだ", u"ﾏﾀﾞﾀﾞ", 3, kAdverb, kNone, {{u"ﾀﾞ", 0x20}}},
