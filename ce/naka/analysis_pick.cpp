@@ -877,6 +877,15 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
                         first.realln - first.byStemEnd >= 2 &&
                         (Begins(ending, 2, {kTa, kDakuten}) ||
                          (numeralWord && Begins(ending, 2, {kTe, kDakuten})));
+  // A full stop or comma typed at the reading's end ends it as the end of
+  // the kana does (いく。 as いく): a word whose only ancillary word is that
+  // punctuation is judged as one read to the end (own: the stretch its
+  // word and ending read).
+  const auto toEnd = [this](const KHTBL& row, int own) {
+    if (m_pYomi == nullptr || ParaPos() + row.realln != m_nYomiLen) return false;
+    if (row.byFuzoCnt == 0) return row.realln == own;
+    return row.byFuzoCnt == 1 && row.realln == own + 1 && KutouCheck(m_pYomi[ParaPos() + own]) != 0;
+  };
   // A bare noun that ends the reading (幾, 松, 多角) against a predicate's
   // form of the same stretch that ends in the u row (行く, 待つ, 高く):
   // nothing follows in which the noun could go on as a compound's part,
@@ -888,9 +897,7 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   const bool bareNounAtEnd =
       (firstWord.NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
       (HinsiView(m_byAnsHit).NounClass() & (hinbit::kNoun | hinbit::kNumeral)) &&
-      PlainWord(first) && first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
-      m_pYomi != nullptr && ParaPos() + first.realln == m_nYomiLen &&
-      !EndsInURow(m_pYomi, ParaPos());
+      PlainWord(first) && toEnd(first, first.byStemEnd) && !EndsInURow(m_pYomi, ParaPos());
   // So does such a noun against a verb's continuative (有り, 書き) where the
   // reading goes on from a clause before it that asks for no noun: the
   // continuative ends the phrase as a predicate after its subject (礼儀|あり,
@@ -916,10 +923,9 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   constexpr BYTE kVerbKinds = hinbit::kGodan | hinbit::kIchidan | hinbit::kSahenVerb |
                               hinbit::kZahenVerb | hinbit::kKahenVerb;
   const bool openFormAtEnd =
-      (firstWord.VerbClass() & kVerbKinds) != 0 && first.byFuzoCnt == 0 &&
-      first.realln == std::max(first.byStemEnd, first.byGobiEnd) && m_pYomi != nullptr &&
-      ParaPos() + first.realln == m_nYomiLen && first.byGobiEnd > first.byStemEnd &&
-      EndsInOpenRow(m_pYomi + ParaPos(), first.realln);
+      (firstWord.VerbClass() & kVerbKinds) != 0 &&
+      toEnd(first, std::max(first.byStemEnd, first.byGobiEnd)) &&
+      first.byGobiEnd > first.byStemEnd && EndsInOpenRow(m_pYomi + ParaPos(), first.byGobiEnd);
   // An adjective's inflected form with ancillary words (厚かっ + た)
   // against a verb's form of the same stretch whose ending ends where the
   // adjective's does and that the same ancillary words follow (扱っ + た):
@@ -1019,13 +1025,12 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
                             (hit.VerbClass() & hinbit::kSahenVerb);
       const bool verbForm =
           bestRow == r && o != r && hit.VerbClass() != 0 && row.byGobiEnd > row.byStemEnd &&
-          (nounRead || (bareNounAtEnd && row.byGobiEnd == row.realln && row.byFuzoCnt == 0 &&
-                        (EndsInURow(m_pYomi + ParaPos(), row.realln) ||
+          (nounRead || (bareNounAtEnd && toEnd(row, row.byGobiEnd) &&
+                        (EndsInURow(m_pYomi + ParaPos(), row.byGobiEnd) ||
                          (continuativeMayEnd &&
-                          EndsInIRow(m_pYomi + ParaPos(), row.realln)))));
+                          EndsInIRow(m_pYomi + ParaPos(), row.byGobiEnd)))));
       const bool nounForOpenForm =
-          openFormAtEnd && bestRow == r && o != r && row.byFuzoCnt == 0 &&
-          row.realln == row.byStemEnd && PlainWord(row) &&
+          openFormAtEnd && bestRow == r && o != r && toEnd(row, row.byStemEnd) && PlainWord(row) &&
           (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun)) != 0;
       const bool verbForAdjective = adjectiveForm && bestRow == r && o != r && BareWord(row) &&
                                     (hit.VerbClass() & kVerbKinds) != 0 &&

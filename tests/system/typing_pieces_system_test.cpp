@@ -381,6 +381,25 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   }
 }
 
+// A full stop or comma typed at the reading's end ends it as the end of the
+// kana does: the rules that weigh a word read to the end (行く, not the
+// numeral 幾; これが妻, not the irrealis 積ま) still hold with it.
+TEST_F(TypingPiecesSystemTest, PunctuationAtTheReadingsEndEndsItAsTheKanaDo) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"いく。", "行く。"},
+      {"いく、", "行く、"},
+      {"これがつま。", "これが妻。"},
+  };
+  for (const auto& c : cases) {
+    std::string text = Clauses(c.line);
+    text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+    EXPECT_EQ(c.text, text) << c.line;
+  }
+}
+
 // A verb's euphonic form (書い, 空い, 死ん, 行っ) only stands before its
 // ending (た, て, たり): with nothing after it, it ends no clause, before
 // more reading or at the reading's end (かいもの is no 書い|もの, かい no 書い;
