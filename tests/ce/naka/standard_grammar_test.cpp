@@ -211,6 +211,11 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ﾄ", 0x21}, {u"ﾊ", 0x05}, {u"｡", 0x01}}},
       {"子供も。", u"ｺﾄﾞﾓﾓ｡", 4, kNoun, kNone, {{u"ﾓ", 0x05}, {u"｡", 0x01}}},
       {"学校に。", u"ｶﾞｯｺｳﾆ｡", 5, kNoun, kNone, {{u"ﾆ", 0x81}, {u"｡", 0x01}}},
+      // the spoken でしょ and だろ that drop their う
+      {"書くでしょ。", u"ｶｸﾃﾞｼｮ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾃﾞｼｮ", 0x22}, {u"｡", 0x01}}},
+      {"書くだろ。", u"ｶｸﾀﾞﾛ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞﾛ", 0x80}, {u"｡", 0x01}}},
       // the copula after an adverb, as after a noun
       {"そうです", u"ｿｳﾃﾞｽ", 2, kAdverb, kNone, {{u"ﾃﾞｽ", 0x20}}},
       {"まだだ", u"ﾏﾀﾞﾀﾞ", 3, kAdverb, kNone, {{u"ﾀﾞ", 0x20}}},
