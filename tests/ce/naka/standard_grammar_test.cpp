@@ -211,6 +211,9 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ﾄ", 0x21}, {u"ﾊ", 0x05}, {u"｡", 0x01}}},
       {"子供も。", u"ｺﾄﾞﾓﾓ｡", 4, kNoun, kNone, {{u"ﾓ", 0x05}, {u"｡", 0x01}}},
       {"学校に。", u"ｶﾞｯｺｳﾆ｡", 5, kNoun, kNone, {{u"ﾆ", 0x81}, {u"｡", 0x01}}},
+      // a conditional or a limit left open
+      {"書けば。", u"ｶｹﾊﾞ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x0C}, {{u"ﾊﾞ", 0x21}, {u"｡", 0x01}}},
+      {"駅まで。", u"ｴｷﾏﾃﾞ｡", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}, {u"｡", 0x01}}},
       // the spoken でしょ and だろ that drop their う
       {"書くでしょ。", u"ｶｸﾃﾞｼｮ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
        {{u"ﾃﾞｼｮ", 0x22}, {u"｡", 0x01}}},
