@@ -77,6 +77,13 @@ bool SameAncillaryWords(const KHTBL& a, const KHTBL& b) {
 // ancillary words alone.
 bool PlainWord(const KHTBL& k) { return BareWord(k) && k.byGobiEnd <= k.byStemEnd; }
 
+// The marks that close a sentence or a quotation (？, ！, 」, ）, ］) and
+// the punctuation codes: typed after a word to the reading's end, they
+// leave it the last word of the reading.
+bool ClosingMark(unsigned char c) {
+  return IsPunctuation(c) || c == '?' || c == '!' || c == 0xA3 || c == ')' || c == ']';
+}
+
 // Byte 13 of a word's part-of-speech vector: a suffix, a counter.
 constexpr BYTE kBoundWordBits = 0x08 | 0x04;
 
@@ -880,9 +887,14 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   // A full stop or comma typed at the reading's end ends it as the end of
   // the kana does (いく。 as いく): a word whose only ancillary word is that
   // punctuation is judged as one read to the end (own: the stretch its
-  // word and ending read).
+  // word and ending read). So do the marks that close a sentence or a
+  // quotation, typed after it to the end (いく？, 「いく」), which the
+  // reading leaves to clauses of their own.
   const auto toEnd = [this](const KHTBL& row, int own) {
-    if (m_pYomi == nullptr || ParaPos() + row.realln != m_nYomiLen) return false;
+    if (m_pYomi == nullptr || ParaPos() + row.realln > m_nYomiLen) return false;
+    for (int i = ParaPos() + row.realln; i < m_nYomiLen; ++i) {
+      if (!ClosingMark(m_pYomi[i])) return false;
+    }
     if (row.byFuzoCnt == 0) return row.realln == own;
     return row.byFuzoCnt == 1 && row.realln == own + 1 && KutouCheck(m_pYomi[ParaPos() + own]) != 0;
   };

@@ -382,8 +382,9 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
 }
 
 // A full stop or comma typed at the reading's end ends it as the end of the
-// kana does: the rules that weigh a word read to the end (行く, not the
-// numeral 幾; これが妻, not the irrealis 積ま) still hold with it.
+// kana does, and so do the marks that close a sentence or a quotation: the
+// rules that weigh a word read to the end (行く, not the numeral 幾; これが
+// 妻, not the irrealis 積ま) still hold with them.
 TEST_F(TypingPiecesSystemTest, PunctuationAtTheReadingsEndEndsItAsTheKanaDo) {
   const struct {
     const char* line;
@@ -392,6 +393,8 @@ TEST_F(TypingPiecesSystemTest, PunctuationAtTheReadingsEndEndsItAsTheKanaDo) {
       {"いく。", "行く。"},
       {"いく、", "行く、"},
       {"これがつま。", "これが妻。"},
+      {"いく？", "行く？"},
+      {"「いく」", "「行く」"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
