@@ -211,9 +211,11 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ﾄ", 0x21}, {u"ﾊ", 0x05}, {u"｡", 0x01}}},
       {"子供も。", u"ｺﾄﾞﾓﾓ｡", 4, kNoun, kNone, {{u"ﾓ", 0x05}, {u"｡", 0x01}}},
       {"学校に。", u"ｶﾞｯｺｳﾆ｡", 5, kNoun, kNone, {{u"ﾆ", 0x81}, {u"｡", 0x01}}},
-      // a conditional or a limit left open
+      // a conditional, a limit or a ては left open
       {"書けば。", u"ｶｹﾊﾞ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x0C}, {{u"ﾊﾞ", 0x21}, {u"｡", 0x01}}},
       {"駅まで。", u"ｴｷﾏﾃﾞ｡", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}, {u"｡", 0x01}}},
+      {"書いたら。", u"ｶｲﾀﾗ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾀﾗ", 0x21}, {u"｡", 0x01}}},
+      {"書いちゃ。", u"ｶｲﾁｬ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾁｬ", 0x05}, {u"｡", 0x01}}},
       // the spoken でしょ and だろ that drop their う
       {"書くでしょ。", u"ｶｸﾃﾞｼｮ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
        {{u"ﾃﾞｼｮ", 0x22}, {u"｡", 0x01}}},
