@@ -25,6 +25,19 @@ using Bytes = std::vector<uint8_t>;
 
 std::string Code(const char* kana) { return mkdic::ReadingCodeOf(kana); }
 
+// A record of the reading: each word a notation from the model's tag number.
+mkdic::DicRecord Record(const char* kana,
+                        const std::vector<std::pair<std::u16string, uint16_t>>& words) {
+  mkdic::DicRecord r{Code(kana), {}};
+  for (const auto& [notation, tag] : words) {
+    mkdic::DicWord w;
+    w.notation = notation;
+    w.sources = {tag};
+    r.words.push_back(w);
+  }
+  return r;
+}
+
 uint32_t U32(const Bytes& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
@@ -209,14 +222,7 @@ TEST(ContextRules, APredicatesStemFollowsTheModelAfterACaseParticle) {
   model.tags = {"動詞,自立,*,*,五段・ラ行", "動詞,自立,*,*,一段", "名詞,一般,*,*,*"};
   const auto record = [&](const char* kana,
                           std::vector<std::pair<std::u16string, uint16_t>> words) {
-    mkdic::DicRecord r{Code(kana), {}};
-    for (const auto& [notation, tag] : words) {
-      mkdic::DicWord w;
-      w.notation = notation;
-      w.sources = {tag};
-      r.words.push_back(w);
-    }
-    model.records.push_back(r);
+    model.records.push_back(Record(kana, words));
   };
   record("はか", {{u"測", 0}, {u"図", 0}, {u"計", 0}});
   record("き", {{u"着", 1}, {u"切", 0}, {u"木", 2}, {u"木", 1}});
@@ -314,14 +320,7 @@ class KanaUseRulesTest : public ::testing::Test {
                 {u"ある", "動詞,自立,*,*,五段・ラ行", "基本形"}};
   }
   void Stem(const char* kana, std::vector<std::pair<std::u16string, uint16_t>> words) {
-    mkdic::DicRecord r{Code(kana), {}};
-    for (const auto& [notation, tag] : words) {
-      mkdic::DicWord w;
-      w.notation = notation;
-      w.sources = {tag};
-      r.words.push_back(w);
-    }
-    model_.records.push_back(r);
+    model_.records.push_back(Record(kana, words));
     std::sort(model_.records.begin(), model_.records.end(),
               [](const auto& a, const auto& b) { return a.reading < b.reading; });
   }

@@ -16,6 +16,20 @@
 namespace mkdic {
 namespace {
 
+// Calls f(key, tag) for every tag of every word of `model`, the key its
+// reading code, a tab and its notation.
+template <typename F>
+void ForEachWordTag(const DicModel& model, F f) {
+  for (const DicRecord& record : model.records) {
+    for (const DicWord& word : record.words) {
+      const std::string key = record.reading + '\t' + Utf16ToUtf8(word.notation);
+      for (uint16_t source : word.sources) {
+        if (source < model.tags.size()) f(key, model.tags[source]);
+      }
+    }
+  }
+}
+
 // Blocks of the stored part by their bit in the 16-bit flag word (the
 // first block is the top bit).
 constexpr uint16_t kNounKeyBit = 0x8000;        // block 0
@@ -476,20 +490,13 @@ std::vector<KkcTriple> StemAndKanaTriples(const std::vector<KkcTriple>& triples,
       {"マ行", u"まみむめも"}, {"ラ行", u"らりるれろ"}, {"ワ行", u"わいうえお"}};
   std::set<std::string> verbStems;
   std::unordered_map<std::string, std::u16string> godanKana;
-  for (const DicRecord& record : model.records) {
-    for (const DicWord& word : record.words) {
-      const std::string key = record.reading + '\t' + Utf16ToUtf8(word.notation);
-      for (uint16_t source : word.sources) {
-        if (source >= model.tags.size()) continue;
-        const std::string& tag = model.tags[source];
-        if (CorpusClassOfTag(tag).compare(0, 6, "動詞") != 0) continue;
-        verbStems.insert(key);
-        for (const auto& [row, kana] : kRows) {
-          if (tag.find(std::string("五段・") + row) != std::string::npos) godanKana[key] += kana;
-        }
-      }
+  ForEachWordTag(model, [&](const std::string& key, const std::string& tag) {
+    if (CorpusClassOfTag(tag).compare(0, 6, "動詞") != 0) return;
+    verbStems.insert(key);
+    for (const auto& [row, kana] : kRows) {
+      if (tag.find(std::string("五段・") + row) != std::string::npos) godanKana[key] += kana;
     }
-  }
+  });
   const auto isVerbStem = [&](const KkcUnit& u) {
     return u.notation != u.reading &&
            verbStems.count(ReadingCodeOf(u.reading) + '\t' + u.notation) != 0;
@@ -593,24 +600,17 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
     if (std::find(classes->begin(), classes->end(), cls) == classes->end())
       classes->push_back(cls);
   };
-  for (const DicRecord& record : model.records) {
-    for (const DicWord& word : record.words) {
-      const std::string key = record.reading + '\t' + Utf16ToUtf8(word.notation);
-      for (uint16_t source : word.sources) {
-        if (source >= model.tags.size()) continue;
-        const std::string& tag = model.tags[source];
-        const std::string cls = CorpusClassOfTag(tag);
-        if (cls == "接尾") add(&suffixes[key], cls);
-        if (cls == "名詞") {
-          add(&nouns[key], cls);
-          if (tag.find("サ変接続") != std::string::npos) add(&predicates[key], cls);
-          if (tag.find("形容動詞語幹") != std::string::npos) add(&adjectivals[key], cls);
-        } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
-          add(&predicates[key], cls);
-        }
-      }
+  ForEachWordTag(model, [&](const std::string& key, const std::string& tag) {
+    const std::string cls = CorpusClassOfTag(tag);
+    if (cls == "接尾") add(&suffixes[key], cls);
+    if (cls == "名詞") {
+      add(&nouns[key], cls);
+      if (tag.find("サ変接続") != std::string::npos) add(&predicates[key], cls);
+      if (tag.find("形容動詞語幹") != std::string::npos) add(&adjectivals[key], cls);
+    } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
+      add(&predicates[key], cls);
     }
-  }
+  });
   // Of the predicate's notations under one reading after the same noun and
   // particle (橋 を 渡 and わた in kana), the pair names the one the model
   // makes likeliest there: the matcher records the first of them that the
