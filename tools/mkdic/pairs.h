@@ -154,7 +154,7 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
 // Pairs of two nouns side by side from the model's bigrams (kind
 // kNounCompound): a bigram of two nouns of the dictionary (the first may
 // be a prefix, the second a suffix), the first written with a kanji or katakana and the second
-// with a kanji, where the first makes the second at least 10^minLift
+// with a kanji or as a loanword in katakana, where the first makes the second at least 10^minLift
 // times as likely as it is alone. A compound cut into two clauses (出力|形式) then chooses the
 // second's notation by the first. Of the second's notations under one
 // reading after the same first noun only the likeliest is paired. A row's
