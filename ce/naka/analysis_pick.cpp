@@ -81,7 +81,7 @@ bool PlainWord(const KHTBL& k) { return BareWord(k) && k.byGobiEnd <= k.byStemEn
 // the punctuation codes: typed after a word to the reading's end, they
 // leave it the last word of the reading.
 bool ClosingMark(unsigned char c) {
-  return IsPunctuation(c) || c == '?' || c == '!' || c == 0xA3 || c == ')' || c == ']';
+  return IsPunctuation(c) || c == '?' || c == '!' || c == kCloseKagi || c == ')' || c == ']';
 }
 
 // Byte 13 of a word's part-of-speech vector: a suffix, a counter.

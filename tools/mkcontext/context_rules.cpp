@@ -74,6 +74,18 @@ int NounNumber(const std::string& tag) {
   return 0;
 }
 
+bool AllHiragana(const std::u16string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(),
+                                   [](char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; });
+}
+
+bool HoldsKanji(const std::u16string& s) {
+  return std::any_of(s.begin(), s.end(),
+                     [](char16_t c) { return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々'; });
+}
+
+bool TagBegins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
 }  // namespace
 
 std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
@@ -294,11 +306,6 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
     const std::string code = mkdic::ReadingCodeOf(p);
     if (unit >= 0 && !code.empty()) particles.push_back({code, unit});
   }
-  const auto kanji = [](const std::u16string& s) {
-    return std::any_of(s.begin(), s.end(), [](char16_t c) {
-      return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々';
-    });
-  };
   std::vector<Rule> rules;
   for (const mkdic::DicRecord& record : model.records) {
     if (record.words.size() < 2) continue;
@@ -317,7 +324,7 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
       // The first word of its class only: the others are its rivals.
       bool earlier = false;
       for (size_t k = 0; k < f; ++k) earlier = earlier || cls[k] == cls[f];
-      if (earlier || !kanji(record.words[f].notation)) continue;
+      if (earlier || !HoldsKanji(record.words[f].notation)) continue;
       const int64_t firstUnit = kkc.Unit(record.reading, record.words[f].notation);
       if (firstUnit < 0) continue;
       for (const auto& [code, particle] : particles) {
@@ -325,7 +332,7 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
         bool found = false;
         for (size_t k = f + 1; k < record.words.size(); ++k) {
           const mkdic::DicWord& w = record.words[k];
-          if (cls[k] != cls[f] || w.notation == record.words[f].notation || !kanji(w.notation))
+          if (cls[k] != cls[f] || w.notation == record.words[f].notation || !HoldsKanji(w.notation))
             continue;
           bool shared = false;
           for (size_t o = 0; o < record.words.size(); ++o)
@@ -348,22 +355,6 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
   }
   return rules;
 }
-
-namespace {
-
-bool AllHiragana(const std::u16string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(),
-                                   [](char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; });
-}
-
-bool HoldsKanji(const std::u16string& s) {
-  return std::any_of(s.begin(), s.end(),
-                     [](char16_t c) { return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々'; });
-}
-
-bool TagBegins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-}  // namespace
 
 std::vector<Rule> KanaUseRules(const mkdic::DicModel& model,
                                const std::vector<LexiconEntry>& lexicon,
