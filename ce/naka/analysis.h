@@ -503,6 +503,10 @@ class CAnalysis {
   // How far (in codes from m_pYomi[from]) the longest stem of a dictionary
   // word reaches that begins there and ends within `room` codes; 0 for none.
   short StemReachFrom(short from, short room);
+  // Whether the reading at m_pYomi[from] begins with a title a name takes
+  // (さん, くん) or the longest dictionary word there, of `morae` morae or
+  // more, may be a suffix (県 of けん, not 検査 of けんさ).
+  bool SuffixOfMoraeFrom(short from, short morae);
   // Whether the word the slot picked without the loose seed, ending where
   // the seed's ancillary run ends, is the cheaper reading of the run. The
   // word's dictionary data is the pick's current word.

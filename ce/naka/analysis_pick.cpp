@@ -395,6 +395,37 @@ short CAnalysis::StemReachFrom(short from, short room) {
   return reach;
 }
 
+bool CAnalysis::SuffixOfMoraeFrom(short from, short morae) {
+  if (m_pYomi == nullptr || from < 0 || from >= m_nYomiLen) return false;
+  // The titles a person's name takes (さん, さま, くん, ちゃん, どの) begin
+  // longer words as often (参加, 様子, 君主), which the probe below would
+  // find instead.
+  const unsigned char* t = m_pYomi + from;
+  const int left = m_nYomiLen - from;
+  if (Begins(t, left, {kSa, kN}) || Begins(t, left, {kSa, kMa}) || Begins(t, left, {kKu, kN}) ||
+      Begins(t, left, {kTi, kSmallYa, kN}) || Begins(t, left, {kTo, kDakuten, kNo}))
+    return true;
+  const short room = static_cast<short>(std::min<int>(m_nYomiLen - from, kLookYomiMax));
+  unsigned char span[kLookYomiRoom] = {};
+  BYTE info[kWordInfoLen] = {};
+  bool longest = false;  // the longest word found so far may be such a suffix
+  for (short len = 1; len <= room; ++len) {
+    span[len - 1] = m_pYomi[from + len - 1];
+    span[len] = 0;
+    if (len < room && IsVoicingMark(m_pYomi[from + len])) continue;
+    tagDICGET get{};
+    get.pYomi = span;
+    get.pWordInfo = info;
+    if (!GetHinsi(&get)) break;
+    if (get.nResult == DICGET_FOUND) {
+      longest = (HinsiView(info).NounClass() & hinbit::kSuffix) && GetOnsetuLen(span, len) >= morae;
+    } else if (get.nResult != DICGET_PREFIX) {
+      break;
+    }
+  }
+  return longest;
+}
+
 short CAnalysis::PickOverLooseRunForAlt(short limit, short levels) {
   // The alternative picks of the slot offer a shorter first clause. Where
   // the word that won over the run is cut back to a word inside the run
@@ -767,6 +798,17 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
       (rowWord.NounClass() & hinbit::kNoun) && !(rowWord.OtherClass() & hinbit::kAdverb) &&
       PlainWord(row) && row.byFuzoCnt == 0 && row.realln == row.byStemEnd &&
       MotionVerbFollows(y + row.realln, m_nYomiLen - ParaPos() - row.realln);
+  // A name read bare before more reading, where a shorter word with its
+  // particle reads its syllables (日野 against 日 + の, 伊野 against 胃 +
+  // の): the model counts a name with the particle or title that mostly
+  // follows it, while here nothing follows, so the shorter word has a
+  // decade's allowance against it. Not before a title or a suffix of two
+  // morae or more that attaches to the name (日野|さん, 長野|県), nor at
+  // the reading's end, where a name typed alone is meant as the name.
+  const bool bareNameBeforeMore =
+      HinsiView(m_byAnsHit).ProperKind() != 0 && row.byFuzoCnt == 0 &&
+      row.realln == row.byStemEnd && ParaPos() + row.realln < m_nYomiLen &&
+      !SuffixOfMoraeFrom(static_cast<short>(ParaPos() + row.realln), 2);
   // The rows of a カ変 verb go ahead of longer stems (its stem is one
   // kana), so the row picked may be the shorter word: 来 + え + る ahead of
   // 消え + る. There a longer word of the class that reads the stretch
@@ -815,8 +857,9 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     // predicate's stem, whose ending is its own: that byte is the stem's
     // share of a verb (置 + く + って against 送 + って).
     const bool uninflected = shorter.byGobiEnd <= shorter.byStemEnd;
-    const int allowance =
-        cost <= kTopCostByte && uninflected ? ancprice::kStepsPerDecade : 0;
+    const int allowance = (cost <= kTopCostByte && uninflected) || bareNameBeforeMore
+                              ? ancprice::kStepsPerDecade
+                              : 0;
     if (purpose ? cost <= longer : cost + ancillary(shorter) < longer + allowance) return s;
   }
   m_nKohoCur = r;

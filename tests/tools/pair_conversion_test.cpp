@@ -204,6 +204,43 @@ TEST_F(PairConversion, ACommonShorterVerbWithItsEndingBeatsARareLongerVerb) {
   }
 }
 
+// A name that reads a common word and its particle (日野 against 日 + の)
+// is mostly written with a particle or a title of its own, so where more
+// reading follows it bare it must be a decade likelier than the word and
+// its particle. Before a title (さん) and at the reading's end the name
+// keeps its cost alone; a name far commoner than the word keeps the
+// stretch.
+TEST_F(PairConversion, ABareNameBeforeMoreReadingNeedsADecadeOverAWordAndItsParticle) {
+  const char* const kOthers =
+      "木,1,1,500,名詞,一般,*,*,*,*,木,キ,キ\n"
+      "海,1,1,1000,名詞,一般,*,*,*,*,海,ウミ,ウミ\n"
+      "さん,1,1,1000,名詞,接尾,人名,*,*,*,さん,サン,サン\n";
+  const struct {
+    const char* nouns;
+    const char* reading;
+    const char* expected;
+  } cases[] = {
+      {"日,1,1,1200,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "日野,1,1,1300,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
+       "ひのうみ", "日の海"},
+      {"日,1,1,1200,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "日野,1,1,1300,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
+       "ひのさん", "日野さん"},
+      {"日,1,1,1200,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "日野,1,1,1300,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
+       "ひの", "日野"},
+      {"日,1,1,9000,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "日野,1,1,500,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
+       "ひのうみ", "日野海"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    WriteLexicon("Noun.csv", std::string(kOthers) + c.nouns);
+    const std::string config = Build("names" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, c.reading)) << c.nouns << c.reading;
+  }
+}
+
 // Two words of one reading whose clauses the dependency classes try in
 // turn: the adverbial noun 以後 is tried before the plain noun 囲碁, and the
 // first the dictionary confirmed took the clause however rare it was. A
