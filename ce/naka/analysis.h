@@ -505,7 +505,8 @@ class CAnalysis {
   short StemReachFrom(short from, short room);
   // Whether the reading at m_pYomi[from] begins with a title a name takes
   // (さん, くん) or the longest dictionary word there, of `morae` morae or
-  // more, may be a suffix (県 of けん, not 検査 of けんさ).
+  // more, may be a suffix and is no predicate's stem (県 of けん, not 検査
+  // of けんさ nor 入 of はいらない).
   bool SuffixOfMoraeFrom(short from, short morae);
   // Whether the word the slot picked without the loose seed, ending where
   // the seed's ancillary run ends, is the cheaper reading of the run. The

@@ -418,7 +418,11 @@ bool CAnalysis::SuffixOfMoraeFrom(short from, short morae) {
     get.pWordInfo = info;
     if (!GetHinsi(&get)) break;
     if (get.nResult == DICGET_FOUND) {
-      longest = (HinsiView(info).NounClass() & hinbit::kSuffix) && GetOnsetuLen(span, len) >= morae;
+      // Not where a predicate's stem reads it too (入 of はいらない beside
+      // the counter 杯).
+      const CHinsiConstView found(info);
+      longest = (found.NounClass() & hinbit::kSuffix) && found.VerbClass() == 0 &&
+                found.VerbClass2() == 0 && GetOnsetuLen(span, len) >= morae;
     } else if (get.nResult != DICGET_PREFIX) {
       break;
     }

@@ -214,7 +214,8 @@ TEST_F(PairConversion, ABareNameBeforeMoreReadingNeedsADecadeOverAWordAndItsPart
   const char* const kOthers =
       "木,1,1,500,名詞,一般,*,*,*,*,木,キ,キ\n"
       "海,1,1,1000,名詞,一般,*,*,*,*,海,ウミ,ウミ\n"
-      "さん,1,1,1000,名詞,接尾,人名,*,*,*,さん,サン,サン\n";
+      "さん,1,1,1000,名詞,接尾,人名,*,*,*,さん,サン,サン\n"
+      "輩,1,1,1000,名詞,接尾,一般,*,*,*,輩,ハイ,ハイ\n";
   const struct {
     const char* nouns;
     const char* reading;
@@ -223,6 +224,11 @@ TEST_F(PairConversion, ABareNameBeforeMoreReadingNeedsADecadeOverAWordAndItsPart
       {"日,1,1,1200,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
        "日野,1,1,1300,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
        "ひのうみ", "日の海"},
+      // A predicate's stem (入 of 入る) reads the suffix's syllables (輩):
+      // the verb follows, not the suffix.
+      {"日,1,1,1200,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
+       "日野,1,1,1300,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
+       "ひのはいる", "日の入る"},
       {"日,1,1,1200,名詞,一般,*,*,*,*,日,ヒ,ヒ\n"
        "日野,1,1,1300,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
        "ひのさん", "日野さん"},
@@ -233,6 +239,7 @@ TEST_F(PairConversion, ABareNameBeforeMoreReadingNeedsADecadeOverAWordAndItsPart
        "日野,1,1,500,名詞,固有名詞,人名,姓,*,*,日野,ヒノ,ヒノ\n",
        "ひのうみ", "日野海"},
   };
+  WriteLexicon("Verb.csv", "入る,2,2,1000,動詞,自立,*,*,五段・ラ行,基本形,入る,ハイル,ハイル\n");
   int n = 0;
   for (const auto& c : cases) {
     WriteLexicon("Noun.csv", std::string(kOthers) + c.nouns);
