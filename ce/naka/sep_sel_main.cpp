@@ -56,7 +56,14 @@ short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
 // the noun s reads across it is priced by its usage anywhere, and the
 // predicate after the particle, the word such a particle mostly stands
 // before, is no cheaper for it. Where s's next word is a noun and t's a
-// predicate, such prices do not tell which path is likelier.
+// predicate, such prices do not tell which path is likelier. So too where
+// s's clause is the word alone and t's goes on with は (たまに|廃位 against
+// たまには|いい): before a noun a bare word pays nothing for the particle
+// it goes without (an adverb never does, a noun may be a compound's part),
+// while t pays the price of は. Not with も, which begins many nouns of
+// compounds (関係修復|模索). A bare word before a predicate that reads the
+// particle's kana stays to the prices: such a cut is what people type
+// (もう|入って, 風呂|入って).
 bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
   const short next = static_cast<short>(set + 1);
   const CKohoCommon* cutS = an.GetAns(set, s);
@@ -67,16 +74,19 @@ bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
     return false;
   const short at = an.GetYomiPos(set, s);
   if (at != an.GetYomiPos(set, t)) return false;
-  // One word, whose run of ancillary words t takes further than s.
+  // One word, whose run of ancillary words (none, where s's clause is the
+  // word alone) t takes further than s.
   const int endS = cutS->realln, endT = cutT->realln;
   const int ownS = std::max(cutS->byStemEnd, cutS->byGobiEnd);
   const int ownT = std::max(cutT->byStemEnd, cutT->byGobiEnd);
-  if (ownS != ownT || ownS >= endS || endS >= endT) return false;
+  if (ownS != ownT || ownS > endS || endS >= endT) return false;
+  const bool bare = ownS == endS;
   if (an.GetYomiPos(next, s) != at + endS || endS + wordS->byStemEnd <= endT) return false;
   // The particle is a binding one (は, も), which sets its clause apart for
   // a predicate to come; the noun is read across it, the predicate after it.
   const unsigned char* y = an.GetYomiFrom(set, t);
   if (y == nullptr || endT - endS != 1 || (y[endS] != kHa && y[endS] != kMo)) return false;
+  if (bare && y[endS] != kHa) return false;
   const BYTE* vS = an.GetTngVec(next, s);
   const BYTE* vT = an.GetTngVec(next, t);
   return vS != nullptr && vT != nullptr && an.GetYomiLen(next, t) > 0 && sep::IsNominal(vS) &&

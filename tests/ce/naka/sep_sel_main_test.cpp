@@ -269,9 +269,9 @@ TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
 
 TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) {
   // Route 0 over ﾌﾞﾝﾆﾊｲｲ: slot 0 is ﾌﾞﾝﾆﾊ|ｲｲ, slot 1 ﾌﾞﾝﾆ|ﾊｲｲ, whose row
-  // word reads slot 0's は; both B words end at ﾌﾞﾝ and cost alike, and
-  // the row words cost alike, so slot 1 is cheaper by the price of は
-  // after に. Against a predicate after the particle that price does not
+  // word reads slot 0's は; both B words end at ﾌﾞﾝ (or both at ﾌﾞﾝﾆ,
+  // which slot 1 then reads bare) and cost alike, and the row words cost
+  // alike, so slot 1 is cheaper by the price of は. Against a predicate after the particle that price does not
   // tell the likelier path, and the path that keeps the particle goes
   // ahead; elsewhere the cheaper path does.
   Reading(u"ﾌﾞﾝﾆﾊｲｲ");
@@ -281,18 +281,24 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
   constexpr BYTE kAdjective = 0x02;  // byte 15: an adjective
   const struct {
     const char* name;
+    int longStem;           // slot 0's B word end
     int shortB, shortStem;  // slot 1's B answer
     BYTE row0Noun, row0Pred, row1Noun, row1Pred;
     short want0, want1;
   } cases[] = {
-      {"a noun across は against a predicate", 4, 3, 0, kAdjective, kNoun, 0, 41, 40},
-      {"a noun across は against a noun", 4, 3, kNoun, 0, kNoun, 0, 40, 41},
-      {"a predicate across は", 4, 3, 0, kAdjective, 0, kAdjective, 40, 41},
-      {"the shorter clause has no particle of its own", 4, 4, 0, kAdjective, kNoun, 0, 40, 41},
+      {"a noun across は against a predicate", 3, 4, 3, 0, kAdjective, kNoun, 0, 41, 40},
+      {"a noun across は against a noun", 3, 4, 3, kNoun, 0, kNoun, 0, 40, 41},
+      {"a predicate across は", 3, 4, 3, 0, kAdjective, 0, kAdjective, 40, 41},
+      {"the shorter clause has no particle of its own", 3, 4, 4, 0, kAdjective, kNoun, 0, 40, 41},
+      // ﾌﾞﾝﾆ as one word: slot 1 reads it bare, slot 0 with は.
+      {"a bare word before a noun across は against a predicate", 4, 4, 4, 0, kAdjective, kNoun,
+       0, 41, 40},
+      {"a bare word before a predicate across は", 4, 4, 4, 0, kAdjective, 0, kAdjective, 40, 41},
+      {"a bare word before a noun across は against a noun", 4, 4, 4, kNoun, 0, kNoun, 0, 40, 41},
   };
   const int ties[kRouteSlots] = {1, 1, 0, 0};
   for (const auto& c : cases) {
-    Slot(0, 5, 2, 3);
+    Slot(0, 5, 2, c.longStem);
     Slot(1, c.shortB, 3, c.shortStem);
     Slot(2, 0, 0);
     for (BYTE* v : {analysis_.m_aHinVecRow[0], analysis_.m_aHinVecRow[1]}) {
