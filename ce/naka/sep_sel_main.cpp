@@ -55,15 +55,17 @@ short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
 // and more for は after に or の, which mostly stand before other words;
 // the noun s reads across it is priced by its usage anywhere, and the
 // predicate after the particle, the word such a particle mostly stands
-// before, is no cheaper for it. Where s's next word is a noun and t's a
-// predicate, such prices do not tell which path is likelier. So too where
-// s's clause is the word alone and t's goes on with は (たまに|廃位 against
-// たまには|いい): before a noun a bare word pays nothing for the particle
-// it goes without (an adverb never does, a noun may be a compound's part),
-// while t pays the price of は. Not with も, which begins many nouns of
-// compounds (関係修復|模索). A bare word before a predicate that reads the
-// particle's kana stays to the prices: such a cut is what people type
-// (もう|入って, 風呂|入って).
+// before, is no cheaper for it. Where t's next word is a predicate, such
+// prices do not tell which path is likelier, nor where s reads the
+// particle into a predicate, priced by its usage anywhere as well (人に|
+// 走られて against 人には|知られて, してきて|入る against してきては|いる).
+// So too where s's clause is the word alone and t's goes on with は
+// (たまに|廃位 against たまには|いい): before a noun a bare word pays
+// nothing for the particle it goes without (an adverb never does, a noun
+// may be a compound's part), while t pays the price of は. Not with も,
+// which begins many nouns of compounds (関係修復|模索). A bare word before
+// a predicate that reads the particle's kana stays to the prices: such a
+// cut is what people type (もう|入って, 風呂|入って).
 bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
   const short next = static_cast<short>(set + 1);
   const CKohoCommon* cutS = an.GetAns(set, s);
@@ -83,14 +85,16 @@ bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
   const bool bare = ownS == endS;
   if (an.GetYomiPos(next, s) != at + endS || endS + wordS->byStemEnd <= endT) return false;
   // The particle is a binding one (は, も), which sets its clause apart for
-  // a predicate to come; the noun is read across it, the predicate after it.
+  // a predicate to come; s reads it into its next word, t keeps it before
+  // a predicate.
   const unsigned char* y = an.GetYomiFrom(set, t);
   if (y == nullptr || endT - endS != 1 || (y[endS] != kHa && y[endS] != kMo)) return false;
   if (bare && y[endS] != kHa) return false;
   const BYTE* vS = an.GetTngVec(next, s);
   const BYTE* vT = an.GetTngVec(next, t);
-  return vS != nullptr && vT != nullptr && an.GetYomiLen(next, t) > 0 && sep::IsNominal(vS) &&
-         !sep::IsPredicate(vS) && sep::IsPredicate(vT);
+  if (vS == nullptr || vT == nullptr || an.GetYomiLen(next, t) <= 0 || !sep::IsPredicate(vT))
+    return false;
+  return !bare || (sep::IsNominal(vS) && !sep::IsPredicate(vS));
 }
 
 }  // namespace

@@ -271,9 +271,11 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
   // Route 0 over ﾌﾞﾝﾆﾊｲｲ: slot 0 is ﾌﾞﾝﾆﾊ|ｲｲ, slot 1 ﾌﾞﾝﾆ|ﾊｲｲ, whose row
   // word reads slot 0's は; both B words end at ﾌﾞﾝ (or both at ﾌﾞﾝﾆ,
   // which slot 1 then reads bare) and cost alike, and the row words cost
-  // alike, so slot 1 is cheaper by the price of は. Against a predicate after the particle that price does not
-  // tell the likelier path, and the path that keeps the particle goes
-  // ahead; elsewhere the cheaper path does.
+  // alike, so slot 1 is cheaper by the price of は. Against a predicate
+  // after the particle that price does not tell the likelier path, and the
+  // path that keeps the particle goes ahead; elsewhere the cheaper path
+  // does, and so it does where slot 1 reads its word bare before a
+  // predicate.
   Reading(u"ﾌﾞﾝﾆﾊｲｲ");
   Route(0, 0);
   const auto cost = WordCost;
@@ -288,7 +290,9 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
   } cases[] = {
       {"a noun across は against a predicate", 3, 4, 3, 0, kAdjective, kNoun, 0, 41, 40},
       {"a noun across は against a noun", 3, 4, 3, kNoun, 0, kNoun, 0, 40, 41},
-      {"a predicate across は", 3, 4, 3, 0, kAdjective, 0, kAdjective, 40, 41},
+      {"a predicate across は against a predicate", 3, 4, 3, 0, kAdjective, 0, kAdjective, 41,
+       40},
+      {"a predicate across は against a noun", 3, 4, 3, kNoun, 0, 0, kAdjective, 40, 41},
       {"the shorter clause has no particle of its own", 3, 4, 4, 0, kAdjective, kNoun, 0, 40, 41},
       // ﾌﾞﾝﾆ as one word: slot 1 reads it bare, slot 0 with は.
       {"a bare word before a noun across は against a predicate", 4, 4, 4, 0, kAdjective, kNoun,
