@@ -21,6 +21,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/ancillary_price.h"
+#include "ce/naka/bunmyaku.h"
 #include "ce/naka/sep_hinsi.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
@@ -62,10 +63,13 @@ short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
 // So too where s's clause is the word alone and t's goes on with は
 // (たまに|廃位 against たまには|いい): before a noun a bare word pays
 // nothing for the particle it goes without (an adverb never does, a noun
-// may be a compound's part), while t pays the price of は. Not with も,
-// which begins many nouns of compounds (関係修復|模索). A bare word before
-// a predicate that reads the particle's kana stays to the prices: such a
-// cut is what people type (もう|入って, 風呂|入って).
+// may be a compound's part), while t pays the price of は after any word,
+// not after this one (the model follows 最近 and 今回 with は several
+// times as often as もう). Not with も, which begins many nouns of
+// compounds (関係修復|模索). Before a predicate a bare word is what people
+// type (もう|入って, 風呂|入って): there the two predicates' cost bytes tell
+// the paths apart, and s's goes only where it is the rarer (最近|走りません
+// against 最近は|知りません; もう|入って against もうは|言って stays).
 bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
   const short next = static_cast<short>(set + 1);
   const CKohoCommon* cutS = an.GetAns(set, s);
@@ -94,7 +98,16 @@ bool TakesParticleOf(CAnalysis& an, short set, short s, short t) {
   const BYTE* vT = an.GetTngVec(next, t);
   if (vS == nullptr || vT == nullptr || an.GetYomiLen(next, t) <= 0 || !sep::IsPredicate(vT))
     return false;
-  return !bare || (sep::IsNominal(vS) && !sep::IsPredicate(vS));
+  if (!bare || (sep::IsNominal(vS) && !sep::IsPredicate(vS))) return true;
+  if (!sep::IsPredicate(vS)) return false;
+  const TANGO_INF* predicateS = an.GetTango(next, s);
+  const TANGO_INF* predicateT = an.GetTango(next, t);
+  BYTE costS = 0, costT = 0;
+  short unused = 0;
+  return predicateS != nullptr && predicateT != nullptr &&
+         CBunmyaku::BunDicGetCost(predicateS->data, &costS, &unused) &&
+         CBunmyaku::BunDicGetCost(predicateT->data, &costT, &unused) && costT >= 1 &&
+         costS > costT;
 }
 
 }  // namespace

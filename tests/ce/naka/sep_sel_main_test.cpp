@@ -275,7 +275,7 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
   // after the particle that price does not tell the likelier path, and the
   // path that keeps the particle goes ahead; elsewhere the cheaper path
   // does, and so it does where slot 1 reads its word bare before a
-  // predicate.
+  // predicate no rarer than slot 0's.
   Reading(u"ﾌﾞﾝﾆﾊｲｲ");
   Route(0, 0);
   const auto cost = WordCost;
@@ -287,6 +287,7 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
     int shortB, shortStem;  // slot 1's B answer
     BYTE row0Noun, row0Pred, row1Noun, row1Pred;
     short want0, want1;
+    BYTE row1Cost = 5;  // slot 1's row word; slot 0's costs 5
   } cases[] = {
       {"a noun across は against a predicate", 3, 4, 3, 0, kAdjective, kNoun, 0, 41, 40},
       {"a noun across は against a noun", 3, 4, 3, kNoun, 0, kNoun, 0, 40, 41},
@@ -298,6 +299,8 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
       {"a bare word before a noun across は against a predicate", 4, 4, 4, 0, kAdjective, kNoun,
        0, 41, 40},
       {"a bare word before a predicate across は", 4, 4, 4, 0, kAdjective, 0, kAdjective, 40, 41},
+      {"a bare word before a rarer predicate across は", 4, 4, 4, 0, kAdjective, 0, kAdjective,
+       41, 40, 7},
       {"a bare word before a noun across は against a noun", 4, 4, 4, kNoun, 0, kNoun, 0, 40, 41},
   };
   const int ties[kRouteSlots] = {1, 1, 0, 0};
@@ -315,7 +318,7 @@ TEST_F(SepSelMainTest, ThePathThatKeepsATopicParticleBeforeAPredicateGoesAhead) 
     cost(analysis_.m_aTangoB[0], 7);
     cost(analysis_.m_aTangoB[1], 7);
     cost(analysis_.m_aTangoKh[0], 5);
-    cost(analysis_.m_aTangoKh[1], 5);
+    cost(analysis_.m_aTangoKh[1], c.row1Cost);
     ASSERT_LT(analysis_.SepSelPathPrice(1, ANS_B) + 4, analysis_.SepSelPathPrice(0, ANS_B))
         << c.name;
     short score[kSlotCount] = {40, 40, -1, -1, -1, -1, -1, -1};
