@@ -500,6 +500,17 @@ class CAnalysis {
   // against 無意味), and is no decade likelier than the run's particles.
   // The word's dictionary data is the pick's current word.
   bool CutsStemAfterRun(const KHTBL& word, const KHTBL& run);
+  // Whether the word the slot picked without the loose seed, reading
+  // across the seed's particles at a fresh start (側 of がわかって, 瓦解 of
+  // がかいし), is more than a decade rarer than the commonest dictionary
+  // word that begins right after the particles and reads past the word's
+  // end (分か, 開始): the particles and that word are the likelier start.
+  // The word's dictionary data is the pick's current word.
+  bool RarerThanWordAfterRun(const KHTBL& word, const KHTBL& run);
+  // The lowest cost byte of the dictionary words whose readings begin at
+  // m_pYomi[from] and end more than `past` codes and at most `room` codes
+  // from there; 0 for none. Uses buffers of its own, not the pick's.
+  BYTE CheapestWordPast(short from, short past, short room);
   // How far (in codes from m_pYomi[from]) the longest stem of a dictionary
   // word reaches that begins there and ends within `room` codes; 0 for none.
   short StemReachFrom(short from, short room);

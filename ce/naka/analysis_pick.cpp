@@ -183,6 +183,9 @@ constexpr BYTE kNoUsageCost = 20;
 // there the piece may well begin with its first word (苦手, 外国), where
 // after a symbol the particle is what is expected.
 constexpr int kFreshStartMargin = 3;
+// The room for one word's dictionary data read to find its cost byte (the
+// context data come before it).
+constexpr short kWordDataRoom = 1024;
 // The cost byte of the commonest words: every word used once in ten
 // thousand words or more (日, 朝, 後) has it, however much commoner it is,
 // so the byte understates such a word by up to several decades.
@@ -197,6 +200,28 @@ constexpr int kRarePicks = 8;
 constexpr int kShortRestMorae = 2;
 constexpr int kEndingRestMorae = 1;
 
+// Whether a word of the class bits `info` opens a clause of its own right
+// after a particle: a common noun, a verb or an adjective. Not a suffix or
+// counter, which only follow another word (人, 陣), nor an adnominal or
+// adverb, whose kana begin many words (その of かその, 単に of とたんに),
+// nor a name.
+bool OpensClauseAfterParticle(const BYTE* info) {
+  const CHinsiConstView v = HinsiView(info);
+  if (v.ProperKind() != 0) return false;
+  const BYTE noun = v.NounClass();
+  if ((noun & (hinbit::kNoun | hinbit::kSahenNoun)) &&
+      !(noun & (hinbit::kCounterKinds | hinbit::kPrefix | hinbit::kNumeralPrefix)))
+    return true;
+  return (v.VerbClass() | v.VerbClass2()) != 0;
+}
+
+// Whether the ancillary run stands for a noun's particles (が, を, には),
+// not for a verb's endings or a sentence-final particle.
+bool NounParticleRun(const KHTBL& run) {
+  return (HinsiView(run.abyHinsi).Row1() & kNounConnection) && run.byFuzoCnt >= 1 &&
+         run.byFuzoCnt <= kFuzoHistoryLen && run.abyFuzoClass[run.byFuzoCnt - 1] != kTermEnd;
+}
+
 // Whether the word whose dictionary data is `data`, read up to y[end], is
 // clearly rarer than the ancillary run y[0, run.realln) followed by a
 // common word: its cost byte above the run's price (on the cost bytes'
@@ -205,10 +230,7 @@ constexpr int kEndingRestMorae = 1;
 // particle, which other rules weigh.
 bool RarerThanRun(const BUN_DATA& data, const unsigned char* y, const KHTBL& run, int stemEnd,
                   int end, bool afterSymbol) {
-  if (!(HinsiView(run.abyHinsi).Row1() & kNounConnection)) return false;
-  if (run.byFuzoCnt < 1 || run.byFuzoCnt > kFuzoHistoryLen ||
-      run.abyFuzoClass[run.byFuzoCnt - 1] == kTermEnd)
-    return false;
+  if (!NounParticleRun(run)) return false;
   BYTE cost = 0;
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(data, &cost, &at) || cost < 1) return false;
@@ -330,7 +352,8 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
        word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln &&
        (RarerThanRun(m_WordData, m_pYomi + ParaPos(), kept, m_pKhTbl[word].byStemEnd,
                      wordEnd(m_pKhTbl[word]), afterSymbol) ||
-        (afterMark && CutsStemAfterRun(m_pKhTbl[word], kept)));
+        (afterMark && CutsStemAfterRun(m_pKhTbl[word], kept)) ||
+        (!afterSymbol && RarerThanWordAfterRun(m_pKhTbl[word], kept)));
        ++tries) {
     m_pKhTbl[word] = KHTBL{};
     word = tries + 1 < kRarePicks ? PickHyoki(limit, levels) : -1;
@@ -358,6 +381,70 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
     }
   }
   return -1;
+}
+
+bool CAnalysis::RarerThanWordAfterRun(const KHTBL& word, const KHTBL& run) {
+  if (!NounParticleRun(run)) return false;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost <= ancprice::kStepsPerDecade)
+    return false;
+  // The word's own reading: a verbal noun's row reads a form of する too
+  // (瓦解し), which the word after the particles does not (開始).
+  const int end = word.byStemEnd != 0 ? word.byStemEnd : word.byGobiEnd;
+  const BYTE after = CheapestWordPast(static_cast<short>(ParaPos() + run.realln),
+                                      static_cast<short>(end - run.realln), kLookYomiMax);
+  return after != 0 && cost > after + ancprice::kStepsPerDecade;
+}
+
+BYTE CAnalysis::CheapestWordPast(short from, short past, short room) {
+  if (m_pYomi == nullptr || from < 0 || from >= m_nYomiLen || past < 0) return 0;
+  room = static_cast<short>(std::min<int>({room, m_nYomiLen - from, kLookYomiMax}));
+  unsigned char span[kLookYomiRoom] = {};
+  BYTE info[kWordInfoLen] = {};
+  BYTE filter[kKkrHinLen];
+  std::memset(filter, 0xFF, sizeof filter);
+  WCHAR hyoki[kHyokiUnits] = {};
+  BYTE imiBytes[kImiMax] = {};
+  BUN_DATA data(kWordDataRoom);
+  BYTE cheapest = 0;
+  for (short len = 1; len <= room; ++len) {
+    span[len - 1] = m_pYomi[from + len - 1];
+    span[len] = 0;
+    // A kana is looked up together with the voicing mark after it.
+    if (len < room && IsVoicingMark(m_pYomi[from + len])) continue;
+    tagDICGET get{};
+    get.pYomi = span;
+    get.pWordInfo = info;
+    if (!GetHinsi(&get)) break;
+    if (get.nResult != DICGET_FOUND && get.nResult != DICGET_PREFIX) break;
+    if (get.nResult != DICGET_FOUND || len <= past) continue;
+    tagDICGET dic{};
+    dic.pYomi = span;
+    dic.pHinsi = filter;
+    dic.pwzHyoki = hyoki;
+    dic.pWordInfo = info;
+    tagIMIGET imi{};
+    auto roomBack = [&]() {
+      imi.pImi = imiBytes;
+      imi.dwImiSize = kImiMax;
+      imi.pImi2 = data.pData;
+      imi.dwImi2Size = static_cast<DWORD>(data.BufSize);
+    };
+    roomBack();
+    if (!GetFirst(&dic, &imi)) break;
+    while (dic.nResult == DICGET_FOUND) {
+      data.DataLen = static_cast<short>(std::min<DWORD>(imi.dwImi2Size, data.BufSize));
+      BYTE cost = 0;
+      short at = 0;
+      if (OpensClauseAfterParticle(info) && CBunmyaku::BunDicGetCost(data, &cost, &at) &&
+          cost >= 1 && (cheapest == 0 || cost < cheapest))
+        cheapest = cost;
+      roomBack();
+      if (!GetNext(&dic, &imi)) break;
+    }
+  }
+  return cheapest;
 }
 
 bool CAnalysis::CutsStemAfterRun(const KHTBL& word, const KHTBL& run) {

@@ -522,6 +522,28 @@ TEST_F(TypingPiecesSystemTest, ARareWordDoesNotReadAcrossALeadingParticle) {
   }
 }
 
+// At a fresh start a word that reads across the leading particle also gives
+// way where it is more than a decade rarer than the commonest noun, verb
+// or adjective that begins right after the particle and reads past the
+// word (瓦解 of がかいしして against が|開始して), but not to an adnominal or an
+// adverb of the particle's kana, which begin many words (過疎 stays before
+// その, 途端 before 単に).
+TEST_F(TypingPiecesSystemTest, ARareWordGivesWayToAMuchCommonerWordAfterTheParticle) {
+  const struct {
+    const char* line;
+    const char* clause;  // the line's first clause
+  } cases[] = {
+      {"がかいしして", "が"},
+      {"がかいししました", "が"},
+      {"かそのむら", "過疎の"},
+      {"とたんにきえた", "途端に"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_EQ(c.clause, text.substr(0, text.find('|'))) << c.line << " gave " << text;
+  }
+}
+
 // Where two cuts reach as far, the likelier words decide beyond the lead in
 // dependency value that a compound's part or a suffix gives a path (が|大臣,
 // not 画題|人), and a slot that holds the cheapest path a second time does
