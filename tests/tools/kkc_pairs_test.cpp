@@ -567,6 +567,45 @@ TEST(KkcPairs, AStemsVerbsShareItsPairsUnlessTheEndingNamesOne) {
   EXPECT_EQ(2u, unknown);
 }
 
+// The model cuts ない and いい at the kana stems な and い, as it cuts なる
+// and いる: after a noun and a particle the stem stands for the adjective
+// as much as for the verb (機会 が な of 機会がない), so a kana stem pairs
+// the adjective of its reading besides its one verb class, and no other
+// verb class. A stem written with a kanji keeps every class it has.
+TEST(KkcPairs, AKanaStemPairsTheAdjectiveOfItsReadingBesidesOneVerb) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行", "形容詞,自立,*,*,形容詞・アウオ段",
+                "動詞,自立,*,*,一段"};
+  model.records = {
+      {ReadingCodeOf("きかい"), {word(u"機会", 0), word(u"機械", 0)}},
+      {ReadingCodeOf("な"), {word(u"な", 1), word(u"な", 2), word(u"な", 3), word(u"無", 2)}},
+      {ReadingCodeOf("い"), {word(u"い", 3), word(u"い", 2)}},
+      {ReadingCodeOf("か"), {word(u"か", 1), word(u"か", 3)}},
+  };
+  const struct {
+    const char* reading;
+    const char* notation;
+    std::vector<std::string> classes;
+  } cases[] = {
+      {"な", "な", {"動詞,五段・ラ行", "形容詞"}},  // なる and ない, not the ichidan verb
+      {"な", "無", {"形容詞"}},                      // a kanji stem: its own classes
+      {"い", "い", {"動詞,一段", "形容詞"}},        // いる and いい
+      {"か", "か", {"動詞,五段・ラ行"}},            // no adjective: one verb class as before
+  };
+  for (const auto& c : cases) {
+    size_t unknown = 0;
+    const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
+        {triple("きかい", "機会", "が", c.reading, c.notation, 1.0)}, model, &unknown);
+    std::vector<std::string> got;
+    for (const CorpusPair& p : pairs) {
+      EXPECT_EQ("機会", p.first.notation);
+      EXPECT_EQ(c.notation, p.second.notation);
+      got.push_back(p.second.wordClass);
+    }
+    EXPECT_EQ(c.classes, got) << c.notation;
+  }
+}
+
 }  // namespace
 }  // namespace mkdic
 

@@ -792,13 +792,17 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
       // which verb of the stem follows. A stem written with a kanji is one
       // verb or its transitive twin (渡 of 渡る and 渡す): the pair goes to
       // each. A stem in kana (か) stands for any verb of its reading (買う,
-      // 書く, 貸す), so it keeps to one class.
+      // 書く, 貸す), so it keeps to one verb class; but the model cuts ない
+      // and いい at な and い as it cuts なる and いる, so it pairs the
+      // adjective of its reading too (機会 が な of 機会がない).
       const std::vector<std::string>* a = find(nouns, firstKey);
       const std::vector<std::string>* b = find(predicates, thirdKey);
       if (a != nullptr && b != nullptr) {
-        const size_t classes = t.third.notation == t.third.reading ? 1 : b->size();
-        for (size_t c = 0; c < classes; ++c)
+        const bool kanaStem = t.third.notation == t.third.reading;
+        for (size_t c = 0; c < b->size(); ++c) {
+          if (kanaStem && c > 0 && (*b)[c] != "形容詞") continue;
           emit(CorpusPair::Kind::kNounPredicate, t.particle, a->front(), (*b)[c]);
+        }
       }
     }
     if (pairs.size() == before) ++*unknown;
