@@ -322,6 +322,65 @@ TEST(CorpusPairs, PairsThatChooseNothingOrNameAnUnknownWordAreLeftOut) {
   }
 }
 
+// Rows that pair one word the same way with homophones of one first noun
+// keep only those of comparable strength: the selection takes the first
+// homophone in usage order whose pair matches, so a weak row chose its
+// noun against the stronger row's evidence. The strength is the row's
+// frequency, else its count; rows of another kind, particle or second
+// word, and first words in kana, are no competitors.
+TEST(CorpusPairs, ARowAHomophonesRowOutweighsIsDropped) {
+  const PairWord kArch{"名詞", "はし", "端"};
+  const PairWord kBridgeKana{"名詞", "はし", "はし"};
+  const auto frequent = [](CorpusPair p, double frequency) {
+    p.frequency = frequency;
+    return p;
+  };
+  const auto np = [](const PairWord& a, const PairWord& b, const char* particle = "を") {
+    return Pair(CorpusPair::Kind::kNounPredicate, particle, a, b);
+  };
+  const struct {
+    const char* what;
+    std::vector<CorpusPair> rows;
+    double ratio;
+    std::vector<std::string> kept;  // first notations, in the rows' order
+  } cases[] = {
+      {"the weaker of two by twice or more goes",
+       {frequent(np(kBridge, kCross), 1.0), frequent(np(kChopsticks, kCross), 0.4)}, 2.0, {"橋"}},
+      {"comparable rows both stay",
+       {frequent(np(kBridge, kCross), 1.0), frequent(np(kChopsticks, kCross), 0.6)}, 2.0,
+       {"橋", "箸"}},
+      {"the count where there is no frequency",
+       {np(kBridge, kCross), Pair(CorpusPair::Kind::kNounPredicate, "を", kChopsticks, kCross, 20)},
+       2.0, {"箸"}},
+      {"of three, each the strongest outweighs goes",
+       {frequent(np(kBridge, kCross), 0.1), frequent(np(kChopsticks, kCross), 1.0),
+        frequent(np(kArch, kCross), 0.6)},
+       2.0, {"箸", "端"}},
+      {"another particle or second word competes with nothing",
+       {frequent(np(kBridge, kCross), 1.0), frequent(np(kChopsticks, kCross, "で"), 0.1),
+        frequent(np(kChopsticks, kEat), 0.1)},
+       2.0, {"橋", "箸", "箸"}},
+      {"a first noun in kana competes with nothing",
+       {frequent(np(kBridge, kCross), 1.0), frequent(np(kBridgeKana, kCross), 0.1)}, 2.0,
+       {"橋", "はし"}},
+      {"two nouns' pairs compete as the predicates' do",
+       {frequent(Pair(CorpusPair::Kind::kNounNoun, "", kBridge, kBook), 0.1),
+        frequent(Pair(CorpusPair::Kind::kNounNoun, "", kChopsticks, kBook), 1.0)},
+       2.0, {"箸"}},
+      {"a ratio of 1 or less drops none",
+       {frequent(np(kBridge, kCross), 1.0), frequent(np(kChopsticks, kCross), 0.1)}, 1.0,
+       {"橋", "箸"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<CorpusPair> rows = c.rows;
+    const size_t dropped = DropOutweighedHomophoneRows(&rows, c.ratio);
+    std::vector<std::string> kept;
+    for (const CorpusPair& p : rows) kept.push_back(p.first.notation);
+    EXPECT_EQ(c.kept, kept) << c.what;
+    EXPECT_EQ(c.rows.size() - c.kept.size(), dropped) << c.what;
+  }
+}
+
 // A pair seen often is marked for the correction of confirmed text (0x01
 // of byte 1); the count is summed over the pair's rows. (に, which adds
 // no bit of byte 1 of its own.)

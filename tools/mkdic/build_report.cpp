@@ -126,6 +126,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
       s += Line("adverb rows from the model's bigrams", r.kkcAdverbPairs);
       s += Line("model adverb bigrams read", r.kkcAdverbBigrams);
     }
+    s += Line("rows a homophone's outweighs", r.outweighedHomophoneRows);
     s += Line("rows stored", r.pairs.stored);
     s += Line("rows with a word the dictionary lacks", r.pairs.unknownWord);
     s += Line("rows of which no word has a homophone", r.pairs.noHomophone);

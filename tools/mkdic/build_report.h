@@ -82,6 +82,7 @@ struct BuildReport {
   size_t kkcParticleNounPairs = 0;  // of them, rows of two nouns joined by a particle
   size_t kkcNounBigrams = 0;   // the model's bigrams of two nouns read
   size_t kkcCompoundPairs = 0;  // of them, pair rows of a compound
+  size_t outweighedHomophoneRows = 0;  // pair rows dropped for a stronger homophone's
   size_t kkcAdverbBigrams = 0;  // the model's bigrams of an adverb and a predicate read
   size_t kkcAdverbPairs = 0;    // of them, pair rows of an adverb and a predicate
   PairReport pairs;

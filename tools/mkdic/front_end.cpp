@@ -1718,6 +1718,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                  [minLift](const KkcTriple& t) { return t.lift >= minLift; });
     everyTriple = std::move(triples);
   }
+  if (report->pairsRead) {
+    report->outweighedHomophoneRows = DropOutweighedHomophoneRows(&pairs, options.pairHomophoneRatio);
+  }
   if (report->pairsRead)
     ApplyPairs(pairs, &out->main, &report->pairs,
                options.pairSpellings ? nounSpellings : std::vector<SpellingFamily>(),

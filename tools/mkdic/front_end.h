@@ -231,6 +231,10 @@ struct FrontEndOptions {
   // least 10^kkcCompoundMinLift times as likely.
   bool kkcCompoundPairs = true;
   double kkcCompoundMinLift = 1.0;
+  // Of the pair rows that pair one word the same way with homophones of
+  // one first noun, those the strongest outweighs this many times are
+  // dropped (DropOutweighedHomophoneRows); 0 keeps them all.
+  double pairHomophoneRatio = 2.0;
   // With kkcPairs, also an adverb directly before a predicate from the
   // model's bigrams (PairsOfKkcAdverbBigrams): those whose adverb makes the
   // predicate's stem at least 10^kkcAdverbMinLift times as likely.

@@ -143,6 +143,9 @@ void Usage() {
                "                 10^L times as likely after the particle, or more (default 1.0)\n"
                "  --no-kkc-compound-pairs  none of the model's bigrams of two nouns side by\n"
                "                 side\n"
+               "  --pair-homophone-ratio R  drop the pair rows of a first noun whose\n"
+               "                 homophone's row with the same word is R times as frequent\n"
+               "                 (default 2; 0 keeps them all)\n"
                "  --kkc-compound-lift L  take the noun bigrams whose first noun makes the\n"
                "                 second 10^L times as likely, or more (default 1.0)\n"
                "  --no-kkc-adverb-pairs  none of the model's bigrams of an adverb directly\n"
@@ -325,6 +328,8 @@ int main(int argc, char** argv) {
       options.kkcParticleNounMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-kkc-compound-pairs") {
       options.kkcCompoundPairs = false;
+    } else if (arg == "--pair-homophone-ratio" && i + 1 < argc) {
+      options.pairHomophoneRatio = std::strtod(argv[++i], nullptr);
     } else if (arg == "--kkc-compound-lift" && i + 1 < argc) {
       options.kkcCompoundMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-kkc-adverb-pairs") {

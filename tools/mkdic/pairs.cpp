@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "tools/mkdic/merge.h"
@@ -1054,6 +1055,49 @@ std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, con
     });
   }
   return best.Take();
+}
+
+size_t DropOutweighedHomophoneRows(std::vector<CorpusPair>* pairs, double ratio) {
+  if (pairs == nullptr || ratio <= 1.0) return 0;
+  const auto strength = [](const CorpusPair& p) {
+    return p.frequency > 0 ? p.frequency : static_cast<double>(p.count);
+  };
+  const auto competes = [](const CorpusPair& p) {
+    if (p.kind != CorpusPair::Kind::kNounPredicate && p.kind != CorpusPair::Kind::kNounNoun &&
+        p.kind != CorpusPair::Kind::kNounCompound)
+      return false;
+    std::u16string wide;
+    return Utf8ToUtf16(p.first.notation, &wide) && std::any_of(wide.begin(), wide.end(), IsKanji);
+  };
+  // (kind, particle, second word, first reading) -> first notation -> strength.
+  using Group = std::tuple<int, std::string, std::string, std::string, std::string, std::string>;
+  const auto groupOf = [](const CorpusPair& p) {
+    return Group(static_cast<int>(p.kind), p.particle, p.second.wordClass, p.second.reading,
+                 p.second.notation, p.first.reading);
+  };
+  std::map<Group, std::map<std::string, double>> groups;
+  for (const CorpusPair& p : *pairs) {
+    if (!competes(p)) continue;
+    double& s = groups[groupOf(p)][p.first.notation];
+    s = std::max(s, strength(p));
+  }
+  std::map<Group, double> strongest;
+  for (const auto& [group, firsts] : groups) {
+    if (firsts.size() < 2) continue;
+    double best = 0;
+    for (const auto& kv : firsts) best = std::max(best, kv.second);
+    strongest[group] = best;
+  }
+  const size_t before = pairs->size();
+  pairs->erase(std::remove_if(pairs->begin(), pairs->end(),
+                              [&](const CorpusPair& p) {
+                                if (!competes(p)) return false;
+                                const auto it = strongest.find(groupOf(p));
+                                if (it == strongest.end()) return false;
+                                return groups[it->first][p.first.notation] * ratio <= it->second;
+                              }),
+               pairs->end());
+  return before - pairs->size();
 }
 
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report,

@@ -174,6 +174,18 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
 std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, const DicModel& dic,
                                                 double minLift, size_t* bigrams);
 
+// Of the rows that pair one second word the same way (the same kind and
+// particle) with homophones of one first noun written with a kanji (機会
+// が ある, 機械 が ある), drops each row whose first noun the strongest
+// outweighs `ratio` times or more, by how often the two occur together
+// (the row's frequency, else its count). The selection takes the first
+// candidate whose pair matches, in the reading's usage order, so a row
+// kept for the weaker homophone chose it wherever it came first, against
+// its own pair's evidence. Rows of comparable strength all stay: the usage
+// order then chooses, as it would without them. `ratio` <= 1 drops none.
+// Returns the number dropped.
+size_t DropOutweighedHomophoneRows(std::vector<CorpusPair>* pairs, double ratio);
+
 // The spellings of one noun as a lexicon writes them (子供, 子ども, こども),
 // the reading in hiragana.
 struct SpellingFamily {
