@@ -568,10 +568,12 @@ TEST(KkcPairs, AStemsVerbsShareItsPairsUnlessTheEndingNamesOne) {
 }
 
 // The model cuts ない and いい at the kana stems な and い, as it cuts なる
-// and いる: after a noun and a particle the stem stands for the adjective
-// as much as for the verb (機会 が な of 機会がない), so a kana stem pairs
-// the adjective of its reading besides its one verb class, and no other
-// verb class. A stem written with a kanji keeps every class it has.
+// and いる: after a noun and the particle of a subject the stem stands for
+// the adjective as much as for the verb (機会 が な of 機会がない), so a kana
+// stem pairs the adjective of its reading besides its one verb class, and
+// no other verb class. After に it is the verb's (仲 に な of 仲になる: a
+// pair with ない would make なかにない 仲にない). A stem written with a kanji
+// keeps every class it has.
 TEST(KkcPairs, AKanaStemPairsTheAdjectiveOfItsReadingBesidesOneVerb) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行", "形容詞,自立,*,*,形容詞・アウオ段",
@@ -583,19 +585,22 @@ TEST(KkcPairs, AKanaStemPairsTheAdjectiveOfItsReadingBesidesOneVerb) {
       {ReadingCodeOf("か"), {word(u"か", 1), word(u"か", 3)}},
   };
   const struct {
+    const char* particle;
     const char* reading;
     const char* notation;
     std::vector<std::string> classes;
   } cases[] = {
-      {"な", "な", {"動詞,五段・ラ行", "形容詞"}},  // なる and ない, not the ichidan verb
-      {"な", "無", {"形容詞"}},                      // a kanji stem: its own classes
-      {"い", "い", {"動詞,一段", "形容詞"}},        // いる and いい
-      {"か", "か", {"動詞,五段・ラ行"}},            // no adjective: one verb class as before
+      {"が", "な", "な", {"動詞,五段・ラ行", "形容詞"}},  // なる and ない, not the ichidan verb
+      {"は", "な", "な", {"動詞,五段・ラ行", "形容詞"}},
+      {"に", "な", "な", {"動詞,五段・ラ行"}},            // after に only the verb
+      {"が", "な", "無", {"形容詞"}},                      // a kanji stem: its own classes
+      {"が", "い", "い", {"動詞,一段", "形容詞"}},        // いる and いい
+      {"が", "か", "か", {"動詞,五段・ラ行"}},            // no adjective: one verb class as before
   };
   for (const auto& c : cases) {
     size_t unknown = 0;
     const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
-        {triple("きかい", "機会", "が", c.reading, c.notation, 1.0)}, model, &unknown);
+        {triple("きかい", "機会", c.particle, c.reading, c.notation, 1.0)}, model, &unknown);
     std::vector<std::string> got;
     for (const CorpusPair& p : pairs) {
       EXPECT_EQ("機会", p.first.notation);

@@ -794,14 +794,17 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
       // verb or its transitive twin (渡 of 渡る and 渡す): the pair goes to
       // each. A stem in kana (か) stands for any verb of its reading (買う,
       // 書く, 貸す), so it keeps to one verb class; but the model cuts ない
-      // and いい at な and い as it cuts なる and いる, so it pairs the
-      // adjective of its reading too (機会 が な of 機会がない).
+      // and いい at な and い as it cuts なる and いる, so after the
+      // particles of a subject (が, は, も) it pairs the adjective of its
+      // reading too (機会 が な of 機会がない). After に the stem is mostly
+      // the verb's (仲 に な of 仲になる), and 中にない keeps its noun.
       const std::vector<std::string>* a = find(nouns, firstKey);
       const std::vector<std::string>* b = find(predicates, thirdKey);
       if (a != nullptr && b != nullptr) {
         const bool kanaStem = t.third.notation == t.third.reading;
+        const bool subject = t.particle == "が" || t.particle == "は" || t.particle == "も";
         for (size_t c = 0; c < b->size(); ++c) {
-          if (kanaStem && c > 0 && (*b)[c] != "形容詞") continue;
+          if (kanaStem && c > 0 && ((*b)[c] != "形容詞" || !subject)) continue;
           emit(CorpusPair::Kind::kNounPredicate, t.particle, a->front(), (*b)[c]);
         }
       }
