@@ -507,6 +507,14 @@ class CAnalysis {
   // end (分か, 開始): the particles and that word are the likelier start.
   // The word's dictionary data is the pick's current word.
   bool RarerThanWordAfterRun(const KHTBL& word, const KHTBL& run);
+  // Looks up the readings that begin at m_pYomi[from], one code longer each
+  // time (a kana with the voicing mark after it as one) up to `room` codes
+  // and while the dictionary holds a word or a longer word's start there:
+  // `visit(span, len, found, info)` for each, with the part-of-speech bytes
+  // of a word found, answers whether to go on. Answers false where a look-up
+  // failed.
+  template <typename Visit>
+  bool ForEachPrefixFrom(short from, short room, Visit&& visit);
   // The lowest cost byte of the dictionary words whose readings begin at
   // m_pYomi[from] and end more than `past` codes and at most `room` codes
   // from there; 0 for none. Uses buffers of its own, not the pick's.

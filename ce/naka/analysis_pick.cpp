@@ -397,17 +397,12 @@ bool CAnalysis::RarerThanWordAfterRun(const KHTBL& word, const KHTBL& run) {
   return after != 0 && cost > after + ancprice::kStepsPerDecade;
 }
 
-BYTE CAnalysis::CheapestWordPast(short from, short past, short room) {
-  if (m_pYomi == nullptr || from < 0 || from >= m_nYomiLen || past < 0) return 0;
+template <typename Visit>
+bool CAnalysis::ForEachPrefixFrom(short from, short room, Visit&& visit) {
+  if (m_pYomi == nullptr || from < 0 || from >= m_nYomiLen) return true;
   room = static_cast<short>(std::min<int>({room, m_nYomiLen - from, kLookYomiMax}));
   unsigned char span[kLookYomiRoom] = {};
   BYTE info[kWordInfoLen] = {};
-  BYTE filter[kKkrHinLen];
-  std::memset(filter, 0xFF, sizeof filter);
-  WCHAR hyoki[kHyokiUnits] = {};
-  BYTE imiBytes[kImiMax] = {};
-  BUN_DATA data(kWordDataRoom);
-  BYTE cheapest = 0;
   for (short len = 1; len <= room; ++len) {
     span[len - 1] = m_pYomi[from + len - 1];
     span[len] = 0;
@@ -416,9 +411,23 @@ BYTE CAnalysis::CheapestWordPast(short from, short past, short room) {
     tagDICGET get{};
     get.pYomi = span;
     get.pWordInfo = info;
-    if (!GetHinsi(&get)) break;
+    if (!GetHinsi(&get)) return false;
     if (get.nResult != DICGET_FOUND && get.nResult != DICGET_PREFIX) break;
-    if (get.nResult != DICGET_FOUND || len <= past) continue;
+    if (!visit(span, len, get.nResult == DICGET_FOUND, info)) break;
+  }
+  return true;
+}
+
+BYTE CAnalysis::CheapestWordPast(short from, short past, short room) {
+  if (past < 0) return 0;
+  BYTE filter[kKkrHinLen];
+  std::memset(filter, 0xFF, sizeof filter);
+  WCHAR hyoki[kHyokiUnits] = {};
+  BYTE imiBytes[kImiMax] = {};
+  BUN_DATA data(kWordDataRoom);
+  BYTE cheapest = 0;
+  ForEachPrefixFrom(from, room, [&](unsigned char* span, short len, bool found, BYTE* info) {
+    if (!found || len <= past) return true;
     tagDICGET dic{};
     dic.pYomi = span;
     dic.pHinsi = filter;
@@ -432,7 +441,7 @@ BYTE CAnalysis::CheapestWordPast(short from, short past, short room) {
       imi.dwImi2Size = static_cast<DWORD>(data.BufSize);
     };
     roomBack();
-    if (!GetFirst(&dic, &imi)) break;
+    if (!GetFirst(&dic, &imi)) return false;
     while (dic.nResult == DICGET_FOUND) {
       data.DataLen = static_cast<short>(std::min<DWORD>(imi.dwImi2Size, data.BufSize));
       BYTE cost = 0;
@@ -443,7 +452,8 @@ BYTE CAnalysis::CheapestWordPast(short from, short past, short room) {
       roomBack();
       if (!GetNext(&dic, &imi)) break;
     }
-  }
+    return true;
+  });
   return cheapest;
 }
 
@@ -459,26 +469,11 @@ bool CAnalysis::CutsStemAfterRun(const KHTBL& word, const KHTBL& run) {
 }
 
 short CAnalysis::StemReachFrom(short from, short room) {
-  if (m_pYomi == nullptr || from < 0 || from >= m_nYomiLen) return 0;
-  room = static_cast<short>(std::min<int>({room, m_nYomiLen - from, kLookYomiMax}));
-  unsigned char span[kLookYomiRoom] = {};
-  BYTE info[kWordInfoLen] = {};
   short reach = 0;
-  for (short len = 1; len <= room; ++len) {
-    span[len - 1] = m_pYomi[from + len - 1];
-    span[len] = 0;
-    // A kana is looked up together with the voicing mark after it.
-    if (len < room && IsVoicingMark(m_pYomi[from + len])) continue;
-    tagDICGET get{};
-    get.pYomi = span;
-    get.pWordInfo = info;
-    if (!GetHinsi(&get)) break;
-    if (get.nResult == DICGET_FOUND) {
-      reach = len;
-    } else if (get.nResult != DICGET_PREFIX) {
-      break;
-    }
-  }
+  ForEachPrefixFrom(from, room, [&](unsigned char*, short len, bool found, BYTE*) {
+    if (found) reach = len;
+    return true;
+  });
   return reach;
 }
 
@@ -492,28 +487,16 @@ bool CAnalysis::SuffixOfMoraeFrom(short from, short morae) {
   if (Begins(t, left, {kSa, kN}) || Begins(t, left, {kSa, kMa}) || Begins(t, left, {kKu, kN}) ||
       Begins(t, left, {kTi, kSmallYa, kN}) || Begins(t, left, {kTo, kDakuten, kNo}))
     return true;
-  const short room = static_cast<short>(std::min<int>(m_nYomiLen - from, kLookYomiMax));
-  unsigned char span[kLookYomiRoom] = {};
-  BYTE info[kWordInfoLen] = {};
   bool longest = false;  // the longest word found so far may be such a suffix
-  for (short len = 1; len <= room; ++len) {
-    span[len - 1] = m_pYomi[from + len - 1];
-    span[len] = 0;
-    if (len < room && IsVoicingMark(m_pYomi[from + len])) continue;
-    tagDICGET get{};
-    get.pYomi = span;
-    get.pWordInfo = info;
-    if (!GetHinsi(&get)) break;
-    if (get.nResult == DICGET_FOUND) {
-      // Not where a predicate's stem reads it too (入 of はいらない beside
-      // the counter 杯).
-      const CHinsiConstView found(info);
-      longest = (found.NounClass() & hinbit::kSuffix) && found.VerbClass() == 0 &&
-                found.VerbClass2() == 0 && GetOnsetuLen(span, len) >= morae;
-    } else if (get.nResult != DICGET_PREFIX) {
-      break;
-    }
-  }
+  ForEachPrefixFrom(from, kLookYomiMax, [&](unsigned char* span, short len, bool found, BYTE* info) {
+    if (!found) return true;
+    // Not where a predicate's stem reads it too (入 of はいらない beside
+    // the counter 杯).
+    const CHinsiConstView word(info);
+    longest = (word.NounClass() & hinbit::kSuffix) && word.VerbClass() == 0 &&
+              word.VerbClass2() == 0 && GetOnsetuLen(span, len) >= morae;
+    return true;
+  });
   return longest;
 }
 
