@@ -1720,11 +1720,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   }
   if (report->pairsRead) {
     report->outweighedHomophoneRows = DropOutweighedHomophoneRows(&pairs, options.pairHomophoneRatio);
-  }
-  if (report->pairsRead)
     ApplyPairs(pairs, &out->main, &report->pairs,
                options.pairSpellings ? nounSpellings : std::vector<SpellingFamily>(),
                timeFollowers, model ? &bigrams : nullptr);
+  }
   if (options.classLists && !everyTriple.empty() && report->semanticRead) {
     ApplyClassLists(everyTriple, ClassListOptions(), &out->main, &report->classLists);
     report->classListsMade = true;
