@@ -282,6 +282,19 @@ int CDicBc::Write(CQuibFile& file, DWORD offset, DWORD size) {
   return 1;
 }
 
+int CDicBc::CopyImage(BYTE* out, DWORD size) {
+  if (m_pData == nullptr || size > m_dwSize) return 0;
+  const int nodes = static_cast<int>(size / kDicBcNodeSize);
+  for (int n = 0; n < nodes; ++n) {
+    Word2Byte_BE(static_cast<WORD>(BaseAt(n)), out + kDicBcNodeSize * n);
+    Word2Byte_BE(CheckAt(n), out + kDicBcNodeSize * n + 2);
+  }
+  // Bytes after the last whole node go as the buffer holds them.
+  const DWORD whole = static_cast<DWORD>(nodes) * kDicBcNodeSize;
+  if (size > whole) memcpy(out + whole, m_pData + whole, size - whole);
+  return 1;
+}
+
 // --- Search, insertion, deletion ---------------------------------------------
 
 int CDicBc::KeyCodes(const BYTE* key, const CDicCode& codes, int* out, int& error) {

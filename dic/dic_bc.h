@@ -52,6 +52,7 @@ class CDicBc : public CDicData {
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   // Writes the first `size` bytes of the array big-endian.
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;
+  int CopyImage(BYTE* out, DWORD size) override;
 
   // (highest node + 1) x 4, or 0 without a buffer.
   WORD GetBcSize() const;

@@ -113,9 +113,27 @@ int CDicBlock::Save(CQuibFile& file, const tagBLOCKTBL& entry, int withTail) {
     dSetLastError(DICERR_BAD_ARGUMENT);
     return 0;
   }
-  if (!m_Bc.Write(file, entry.dwAddress, entry.wBcSize)) return 0;
-  if (entry.wBtLinkSize != 0 && !m_BtLink.Write(file, linkAt, entry.wBtLinkSize)) return 0;
-  if (withTail && entry.wTailSize != 0 && !m_Tail.Write(file, tailAt, entry.wTailSize)) return 0;
+  // The three areas lie one after another: they go in one write, which
+  // costs a system call and, in a user dictionary, a step of its journal
+  // where three did.
+  const DWORD bcSize = entry.wBcSize;
+  const DWORD linkSize = entry.wBtLinkSize;
+  const DWORD tailSize = withTail ? entry.wTailSize : 0;
+  if (bcSize == 0) return 0;
+  m_SaveImage.resize(bcSize + linkSize + tailSize);
+  BYTE* image = m_SaveImage.data();
+  if (!m_Bc.CopyImage(image, bcSize) ||
+      (linkSize != 0 && !m_BtLink.CopyImage(image + bcSize, linkSize)) ||
+      (tailSize != 0 && !m_Tail.CopyImage(image + bcSize + linkSize, tailSize))) {
+    return 0;
+  }
+  if (!file.Seek(entry.dwAddress) ||
+      !file.Write(image, static_cast<DWORD>(m_SaveImage.size()))) {
+    return 0;
+  }
+  m_Bc.Written();
+  if (linkSize != 0) m_BtLink.Written();
+  if (tailSize != 0) m_Tail.Written();
   m_Tail.SetTailAddress(tailAt);
   return 1;
 }

@@ -17,6 +17,7 @@
 #define QUIB_DIC_DIC_BLOCK_H
 
 #include <memory>
+#include <vector>
 
 #include "dic/block_info.h"
 #include "dic/dic_bc.h"
@@ -167,6 +168,7 @@ class CDicBlock {
   WORD m_wTailSize;
   std::unique_ptr<CDicBcList> m_pList;       // the list walker
   std::unique_ptr<CDicBcList> m_pBlockList;  // the block walker
+  std::vector<BYTE> m_SaveImage;              // the areas as Save writes them
 };
 
 #endif  // QUIB_DIC_DIC_BLOCK_H

@@ -25,6 +25,13 @@ int CDicData::Write(CQuibFile& file, DWORD offset, DWORD size) {
   return 1;
 }
 
+int CDicData::CopyImage(BYTE* out, DWORD size) {
+  const BYTE* image = GetData();
+  if (image == nullptr || (image == m_pData && size > m_dwSize)) return 0;
+  memcpy(out, image, size);
+  return 1;
+}
+
 BYTE* CDicData::GetData() { return m_pData; }
 
 void CDicData::SwapData(CDicData& other) {

@@ -25,6 +25,11 @@ class CDicData {
   // Seeks to `offset` and writes `size` bytes of the image (GetData); on
   // success clears the changed flag.
   virtual int Write(CQuibFile& file, DWORD offset, DWORD size);
+  // Copies the first `size` bytes as Write writes them to `out`, for a
+  // caller that writes several areas in one call; 0 as Write fails. After
+  // that write, Written clears what a successful Write clears.
+  virtual int CopyImage(BYTE* out, DWORD size);
+  virtual void Written() { m_bChanged = 0; }
   virtual BYTE* GetData();
   // Frees the buffer and clears size and both flags; 1.
   virtual int Init();

@@ -30,11 +30,11 @@ constexpr int kFirstArea = DICTBL_KYOKI;
 constexpr int kLastArea = DICTBL_ANL_LEARN;
 // The journal makes each range it saves durable before the write it
 // protects, one synchronisation a range. A record store writes the new
-// block in a few adjacent pieces, then a table or two and the block index
-// that follows them, and last the dictionary header, whose change count
-// every change moves: the header is saved with the change's first range,
-// the pieces of a block share the range of their kilobyte, and a write
-// into the tables (up to this offset) saves them up to the block area.
+// block, then a table or two and the block index that follows them, and
+// last the dictionary header, whose change count every change moves: the
+// header is saved with the change's first range, a block written in
+// pieces shares the range of their kilobyte, and a write into the tables
+// (up to this offset) saves them up to the block area.
 constexpr DWORD kKeepUnit = 1024;
 constexpr DWORD kKeepTablesMax = 64 * 1024;
 // Equal bytes that a run of changed bytes in front of the block area spans
@@ -190,8 +190,8 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
     } else if (saveTo <= 0xFFFFFFFFu - kKeepUnit) {
       saveTo = (saveTo + kKeepUnit - 1) / kKeepUnit * kKeepUnit;
     }
-    // A block is written in pieces, each of which would wait for a
-    // synchronisation of its own: its first saves it whole.
+    // A block written in pieces would wait for a synchronisation at each:
+    // its first saves it whole.
     if (from >= m_dwWillFrom && from < m_dwWillTo && saveTo < m_dwWillTo) saveTo = m_dwWillTo;
     ok = m_Journal.Keep(*this, from, m_Runs.back().second - m_Runs.back().first, saveTo);
   }

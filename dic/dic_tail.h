@@ -31,6 +31,10 @@ class CDicTail : public CDicData {
   }
   // Writes the first `size` bytes of the buffer and marks the tail loaded.
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;
+  void Written() override {
+    CDicData::Written();
+    m_bNotLoaded = 0;
+  }
   int AllocData(DWORD size) override;
 
   // The `size` bytes of content at `offset` in the tail: from the buffer

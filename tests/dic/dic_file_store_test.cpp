@@ -179,7 +179,7 @@ TEST_F(DicCrashTest, AStoreCutOffAtAnyWriteLeavesEveryEarlierWord) {
         return Stored(f.AppendWord(&t, mode, nullptr, 0, 0, 0));
       },
       [&](CDicFile& f) { return Has(f, last); });
-  EXPECT_GE(writes, 6) << "block (three areas), tables, index and header";
+  EXPECT_GE(writes, 4) << "block (its three areas in one write), tables, index and header";
 }
 
 TEST_F(DicCrashTest, AStoreThatSplitsABlockCutOffAtAnyWriteLeavesEveryEarlierWord) {
