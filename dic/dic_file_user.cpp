@@ -38,8 +38,10 @@ constexpr int kLastArea = DICTBL_ANL_LEARN;
 constexpr DWORD kKeepUnit = 1024;
 constexpr DWORD kKeepTablesMax = 64 * 1024;
 // Equal bytes that a run of changed bytes in front of the block area spans
-// rather than ending: fewer than one block index entry.
-constexpr DWORD kRunGap = 32;
+// rather than ending: a page. Writing equal bytes again costs less than
+// another system call, and a page holding a changed byte is written out
+// whole anyway.
+constexpr DWORD kRunGap = 4096;
 
 // The first place from `from` on, before `size`, where `a` and `b` differ,
 // else `size`. The tables are compared many kilobytes at a time, mostly
