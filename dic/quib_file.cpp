@@ -190,6 +190,12 @@ int CQuibFile::GetFileInfo(tagFILEINFO* out) {
   return 1;
 }
 
+int CQuibFile::GetPresentFileInfo(tagFILEINFO* out) {
+  if (!GetFileInfo(nullptr)) return 0;
+  if (out != nullptr) *out = m_FileInfo;
+  return 1;
+}
+
 int CQuibFile::Open() {
   if (m_hFile != INVALID_HANDLE_VALUE) {
     dSetLastError(DICERR_ALREADY_OPEN);

@@ -59,6 +59,9 @@ class CQuibFile {
   // then records the present information of the file: 1 when it exists,
   // else last error 3 and 0.
   virtual int GetFileInfo(tagFILEINFO* out);
+  // The present information of the file in `out`, from one lookup (as
+  // GetFileInfo twice would give it): 1 when it exists, else as GetFileInfo.
+  int GetPresentFileInfo(tagFILEINFO* out);
   virtual int Open();
   virtual int Open(const unsigned char* path, DWORD mode);
   // Creates the file for writing (or empties it), as its one writer.

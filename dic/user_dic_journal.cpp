@@ -149,8 +149,7 @@ int CUserDicJournal::Begin(CQuibFile& dic) {
     // before it was emptied): this change's first ranges go past it.
     DWORD error = dGetLastError();
     tagFILEINFO info = {};
-    if (m_File.GetFileInfo(nullptr) && m_File.GetFileInfo(&info) &&
-        info.dwSizeLow > kJournalHeadSize) {
+    if (m_File.GetPresentFileInfo(&info) && info.dwSizeLow > kJournalHeadSize) {
       m_dwFinishedFrom = kJournalHeadSize;
       if (m_dwFinishedTo < info.dwSizeLow) m_dwFinishedTo = info.dwSizeLow;
     }
@@ -368,7 +367,7 @@ int CUserDicJournal::IsHot() {
   DWORD error = dGetLastError();
   tagFILEINFO info = {};
   // No journal, or an empty one: nothing to undo.
-  if (!m_File.GetFileInfo(nullptr) || !m_File.GetFileInfo(&info) || info.dwSizeLow == 0) {
+  if (!m_File.GetPresentFileInfo(&info) || info.dwSizeLow == 0) {
     dSetLastError(error);
     return 0;
   }
