@@ -2,6 +2,7 @@
 
 #include <syslog.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -227,16 +228,19 @@ int CDicFileUser::ChangedRuns(DWORD at, const BYTE* bytes, DWORD size) {
   // The file's own bytes, under this command's lock: a kept read may
   // predate another handle's change. When they cannot be read, the whole
   // write goes ahead as asked.
-  // Grown only: a resize that grows zeroes what it adds, and the block
-  // index (tens of kilobytes) alternates with writes of a few bytes.
-  if (m_Stored.size() < size) m_Stored.resize(size);
-  const DicError error = DicLastError();
-  if (!ReadFromFile(at, m_Stored.data(), size)) {
-    dSetLastError(error);
-    m_Runs.assign(1, {0, size});
-    return 1;
+  const BYTE* stored = FrontAsStored(at, size);
+  if (stored == nullptr) {
+    // Grown only: a resize that grows zeroes what it adds, and the block
+    // index (tens of kilobytes) alternates with writes of a few bytes.
+    if (m_Stored.size() < size) m_Stored.resize(size);
+    const DicError error = DicLastError();
+    if (!ReadFromFile(at, m_Stored.data(), size)) {
+      dSetLastError(error);
+      m_Runs.assign(1, {0, size});
+      return 1;
+    }
+    stored = m_Stored.data();
   }
-  const BYTE* stored = m_Stored.data();
   m_Runs.clear();
   for (DWORD from = FirstDifference(stored, bytes, 0, size); from < size;) {
     // A run goes on over fewer equal bytes than kRunGap: one write of
@@ -252,6 +256,37 @@ int CDicFileUser::ChangedRuns(DWORD at, const BYTE* bytes, DWORD size) {
     from = FirstDifference(stored, bytes, to, size);
   }
   return m_Runs.empty() ? 0 : 1;
+}
+
+const BYTE* CDicFileUser::FrontAsStored(DWORD at, DWORD size) {
+  // A store compares the tables, the block index and the header with the
+  // file's, one after another, and a learning run stores several times
+  // under one hold of the lock: the area is read from the file once for
+  // the hold, not at every write (a read of tens of kilobytes a store).
+  // Nothing but this object's own writes changes the file while it holds
+  // the exclusive lock; a write that failed, a new length, or the lock
+  // given up or taken again moves the hold generation, and the area is
+  // read again.
+  const DWORD front = m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA);
+  if (front > kKeepTablesMax || at > front || size > front - at) return nullptr;
+  if (!m_bFrontHeld || m_dwFrontHold != GetHoldGeneration() || m_Front.size() != front) {
+    m_bFrontHeld = false;
+    m_Front.resize(front);
+    const DicError error = DicLastError();
+    if (!ReadFromFile(0, m_Front.data(), front)) {
+      dSetLastError(error);
+      return nullptr;
+    }
+    m_bFrontHeld = true;
+    m_dwFrontHold = GetHoldGeneration();
+  }
+  return m_Front.data() + at;
+}
+
+void CDicFileUser::WroteAt(DWORD offset, const void* bytes, DWORD size) {
+  if (!m_bFrontHeld || m_dwFrontHold != GetHoldGeneration() || offset >= m_Front.size()) return;
+  const DWORD n = std::min<DWORD>(size, static_cast<DWORD>(m_Front.size()) - offset);
+  memcpy(m_Front.data() + offset, bytes, n);
 }
 
 int CDicFileUser::SetLength(DWORD length) {

@@ -213,6 +213,12 @@ class CDicFileUser : public CDicFile {
   // they are the same, else 1 with m_Runs the runs [from, to) of `bytes`
   // that differ, in order (the whole when the file's cannot be read).
   int ChangedRuns(DWORD at, const BYTE* bytes, DWORD size);
+  // The file's `size` bytes at `at`, in front of the block area, from a
+  // copy of that area read once while the handle holds the file's lock
+  // and kept the file's by WroteAt; null when they lie elsewhere, the area
+  // is larger than kKeepTablesMax, or cannot be read.
+  const BYTE* FrontAsStored(DWORD at, DWORD size);
+  void WroteAt(DWORD offset, const void* bytes, DWORD size) override;
   // Ends a change that wrote under the journal: the change count in the
   // dictionary header goes up by one (its last write). The journal's change
   // goes on (BatchChanges) until CommitChange.
@@ -285,6 +291,11 @@ class CDicFileUser : public CDicFile {
   DWORD m_dwWillFrom = 0;    // [from, to): what the next writes fill (WillWrite)
   DWORD m_dwWillTo = 0;
   std::vector<BYTE> m_Stored;  // the file's bytes that a write is compared with
+  // What the file holds in front of the block area, for as long as the
+  // hold generation stays m_dwFrontHold (FrontAsStored).
+  std::vector<BYTE> m_Front;
+  bool m_bFrontHeld = false;
+  DWORD m_dwFrontHold = 0;
   std::vector<std::pair<DWORD, DWORD>> m_Runs;  // the runs of a write that change them
 };
 

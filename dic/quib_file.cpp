@@ -80,6 +80,7 @@ int CQuibFile::SyncPosition() {
 }
 
 int CQuibFile::Park() {
+  ++m_dwHoldGeneration;
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
   // A noted position stays noted: the handle and its own position come
   // back unmoved at the resume.
@@ -92,6 +93,7 @@ int CQuibFile::Park() {
 }
 
 int CQuibFile::Resume() {
+  ++m_dwHoldGeneration;
   if (m_hParked == INVALID_HANDLE_VALUE || m_hFile != INVALID_HANDLE_VALUE) return 0;
   const HANDLE handle = m_hParked;
   m_hParked = INVALID_HANDLE_VALUE;
@@ -117,6 +119,7 @@ int CQuibFile::Resume() {
 
 int CQuibFile::TakeDeferredLock() {
   if (!m_bLockDeferred) return 1;
+  ++m_dwHoldGeneration;
   m_bLockDeferred = false;
   const int taken = dTakeDeferredLock(m_hFile, m_ParkedStat, m_pMng);
   if (DeferredLockHolds(taken > 0 ? 1 : 0)) return 1;
@@ -203,6 +206,7 @@ int CQuibFile::Open() {
   }
   DropParked();
   m_ParkedStat.st_ino = 0;
+  ++m_dwHoldGeneration;
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (!dOpenFile(AsPath(m_szFileName), m_dwOpenMode, 0, &handle, m_szPrefix, m_pMng, m_Flag)) {
     return OsFailure();
@@ -227,6 +231,7 @@ int CQuibFile::Create() {
   }
   DropParked();
   m_ParkedStat.st_ino = 0;
+  ++m_dwHoldGeneration;
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (!dCreateFile(AsPath(m_szFileName), &handle, m_szPrefix, m_pMng, m_Flag, 0)) {
     return OsFailure();
@@ -273,6 +278,7 @@ int CQuibFile::SeekToEnd() {
 }
 
 int CQuibFile::SetLength(DWORD length) {
+  ++m_dwHoldGeneration;
   if (!Locked() || !Seek(length)) return 0;
   m_ParkedStat.st_ino = 0;
   ForgetKeptReads();
@@ -405,12 +411,15 @@ int CQuibFile::Write(const void* buffer, DWORD size) {
   if (m_bPositionPending && dIsValidHandle(m_hFile)) {
     DropKeptReads(m_dwPosition, size);
     if (!dWriteFileAt(m_hFile, m_dwPosition, buffer, size, m_pMng)) {
+      ++m_dwHoldGeneration;
       dSetLastError(dConvertErrorCode());
       return 0;
     }
+    WroteAt(m_dwPosition, buffer, size);
     m_dwPosition += size;
     return 1;
   }
+  ++m_dwHoldGeneration;
   ForgetKeptReads();
   if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
@@ -420,6 +429,7 @@ int CQuibFile::Write(const void* buffer, DWORD size) {
 }
 
 int CQuibFile::Lock(DWORD offset, DWORD length) {
+  ++m_dwHoldGeneration;
   if (!Locked()) return 0;
   if (!dLockFile(m_hFile, offset, length, m_pMng)) {
     dSetLastError(dConvertErrorCode());
@@ -429,6 +439,7 @@ int CQuibFile::Lock(DWORD offset, DWORD length) {
 }
 
 int CQuibFile::Unlock(DWORD offset, DWORD length) {
+  ++m_dwHoldGeneration;
   if (!Locked()) return 0;
   if (!dUnlockFile(m_hFile, offset, length, m_pMng)) {
     dSetLastError(dConvertErrorCode());
@@ -440,6 +451,7 @@ int CQuibFile::Unlock(DWORD offset, DWORD length) {
 int CQuibFile::Flush() { return Locked() ? dFlushFileBuf(m_hFile, m_pMng) : 0; }
 
 int CQuibFile::Close() {
+  ++m_dwHoldGeneration;
   m_bLockDeferred = false;
   DropParked();
   SetKeptReadsAside();

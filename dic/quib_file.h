@@ -151,6 +151,12 @@ class CQuibFile {
   // Reads `size` bytes at `offset` from the file itself, never from what
   // is kept; the position is left after them.
   int ReadFromFile(DWORD offset, void* buffer, DWORD size);
+  // Goes up at every open, creation, close, park and resume, lock change,
+  // new length, and write that failed or went to a place not noted. While
+  // it stays put, a handle that may write has held the file's exclusive
+  // lock throughout, and every change of the file was a write of its own
+  // that WroteAt was told of.
+  DWORD GetHoldGeneration() const { return m_dwHoldGeneration; }
 
   // The version, read from the file the first time it is asked for after
   // SetFileName named the file with no handle open: through the handle (a
@@ -172,6 +178,9 @@ class CQuibFile {
   // deferred lock is taken (`unchanged`: the file's status is as the resume
   // found it, under the lock); the dictionary compares the change count.
   virtual int DeferredLockHolds(int unchanged) { return unchanged; }
+  // Told of every write of this object that landed whole at its noted
+  // place, as soon as it did.
+  virtual void WroteAt(DWORD /*offset*/, const void* /*bytes*/, DWORD /*size*/) {}
   // The deferred lock, when the handle still waits for it, before the
   // handle touches the file: false when it could not be had.
   bool Locked() { return !m_bLockDeferred || TakeDeferredLock() > 0; }
@@ -204,6 +213,7 @@ class CQuibFile {
   KeptReads m_AsideReads;
   size_t m_nAsideBytes = 0;
   DWORD m_dwReadsGeneration = 0;
+  DWORD m_dwHoldGeneration = 0;
   // Sets the kept reads aside (a close, an open afresh).
   void SetKeptReadsAside();
   // Drops the kept reads, and those set aside, that hold a byte of

@@ -898,6 +898,73 @@ TEST_F(UserDicTest, ATableWriteSavesAndWritesOnlyTheBytesItChanges) {
   }
 }
 
+TEST_F(UserDicTest, ATableWriteComparesWithWhatTheFileHoldsNow) {
+  // A write in front of the block area writes only the bytes that differ
+  // from the file's. What it compares with must be the file as it is now:
+  // after this object's own writes while it held the file, and after
+  // another writer's change while it had given the file up (its handle
+  // kept, the change within the tick of the file clock, or closed). A save
+  // that puts back bytes the file held earlier must still land.
+  const std::string path = Path("user.dic");
+  Bytes earlier(kUserAreaSize), later(kUserAreaSize);
+  for (DWORD i = 0; i < kUserAreaSize; ++i) {
+    earlier[i] = static_cast<BYTE>(i * 7 + 3);
+    later[i] = static_cast<BYTE>(i * 11 + 5);
+  }
+  auto save = [](CDicFileUser& file, const Bytes& area) {
+    return file.SetAnlLearnData(area.data(), kUserAreaSize) == 1 && file.DicSave() == 1;
+  };
+  enum class Between { kHeld, kParked, kClosed };
+  struct Case {
+    const char* what;
+    Between between;
+  };
+  const Case cases[] = {
+      {"held throughout, changed and changed back", Between::kHeld},
+      {"parked while another writer put the earlier bytes back", Between::kParked},
+      {"closed while another writer put the earlier bytes back", Between::kClosed},
+  };
+  for (const Case& c : cases) {
+    CreateUser();
+    {
+      auto file = OpenUser();
+      ASSERT_TRUE(save(*file, earlier)) << c.what;
+      ASSERT_EQ(1, file->DicClose()) << c.what;
+    }
+    ParkedUser file(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, file.SetFileName(B(path)));
+    ASSERT_EQ(1, file.SetOpenMode(DIC_ACCESS_READWRITE));
+    ASSERT_EQ(1, file.DicOpen(0)) << c.what;
+    ASSERT_TRUE(save(file, later)) << c.what;
+    const Bytes* expected = &later;
+    if (c.between == Between::kHeld) {
+      ASSERT_TRUE(save(file, earlier)) << c.what;
+      expected = &earlier;
+    } else {
+      ASSERT_EQ(1, c.between == Between::kParked ? file.DicSuspend() : file.DicClose()) << c.what;
+      {
+        auto other = OpenUser();
+        ASSERT_TRUE(save(*other, earlier)) << c.what;
+        ASSERT_EQ(1, other->DicClose()) << c.what;
+      }
+      if (c.between == Between::kParked) file.TakeStatusOfNow(path);
+      ASSERT_EQ(1, file.DicOpen(0)) << c.what;
+      ASSERT_TRUE(save(file, later)) << c.what;
+    }
+    ASSERT_EQ(1, file.DicClose()) << c.what;
+    const DWORD area = file.GetDicHeader().GetTableOffset(DICTBL_ANL_LEARN);
+    const Bytes stored = quibtest::ReadBytes(path);
+    ASSERT_GE(stored.size(), area + kUserAreaSize) << c.what;
+    EXPECT_EQ(*expected, Bytes(stored.begin() + area, stored.begin() + area + kUserAreaSize))
+        << c.what;
+    auto back = OpenUser();
+    Bytes read(kUserAreaSize);
+    ASSERT_EQ(1, back->GetAnlLearnData(read.data(), kUserAreaSize)) << c.what;
+    EXPECT_EQ(*expected, read) << c.what;
+    back->DicClose();
+  }
+}
+
 // --- Writes cut off part-way --------------------------------------------------------------
 
 class UserDicCutOffTest : public UserDicTest {
