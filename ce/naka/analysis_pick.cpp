@@ -513,7 +513,12 @@ short CAnalysis::PickOverLooseRunForAlt(short limit, short levels) {
   m_bSeedTrial = 0;
   if (word < 0) return word;
   const KHTBL& row = m_pKhTbl[word];
-  if (std::max(row.byStemEnd, row.byGobiEnd) > run.realln) return word;
+  const int end = std::max(row.byStemEnd, row.byGobiEnd);
+  if (end > run.realln) return word;
+  // A word that reads the run's syllables and goes on with particles of
+  // its own past it is a reading of the start where it is the cheaper
+  // one: the word and its particle are the shorter clause (手が|離れる).
+  if (WordParticlesOverRun(row, run)) return word;
   bool kana = m_nHyokiLen > 0;
   for (int i = 0; i < m_nHyokiLen && kana; ++i) {
     kana = m_wzHyoki[i] >= 0x3041 && m_wzHyoki[i] <= 0x309F;  // hiragana
@@ -554,6 +559,24 @@ bool CAnalysis::WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const {
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
   return cost + AncillaryCost(y, word.byStemEnd, end) < AncillaryCost(y, 0, run.realln);
+}
+
+bool CAnalysis::WordParticlesOverRun(const KHTBL& word, const KHTBL& run) const {
+  // A word that ends with the run and goes on with ancillary words of its
+  // own past it (手 + が of てがはなれる, 根 + に of ねにもつ, against the
+  // run て or ね) reads the start as a noun and its particle, where the
+  // run would stand for an unseen word before it: the word is the likelier
+  // reading where its cost byte and the price of its ancillary words come
+  // to less than the run's price (葉 + かな of はかならず does not: は|必ず).
+  // The word's dictionary data is the pick's current word.
+  const int end = std::max(word.byStemEnd, word.byGobiEnd);
+  if (end != run.realln || word.realln <= run.realln) return false;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
+  const unsigned char* y = m_pYomi + ParaPos();
+  return cost + ancprice::Price(y, end, word.realln, kAfterWord) <
+         ancprice::Price(y, 0, run.realln, kAfterWord);
 }
 
 bool CAnalysis::WordOverFinalRun(const KHTBL& word, const KHTBL& run) const {

@@ -248,6 +248,30 @@ TEST_F(PairConversion, ABareNameBeforeMoreReadingNeedsADecadeOverAWordAndItsPart
   }
 }
 
+// A reading may open with ancillary words (て, ね, は) standing for an
+// unseen word before it, and the shorter first clause of the alternative
+// pick keeps that run rather than a word inside it. A word that reads the
+// run's syllables and goes on with particles of its own (手 + が) is no
+// such word: where it is the cheaper reading of those syllables it stays a
+// shorter first clause, so a name that swallows the particle and the next
+// word's first kana (手賀は|慣れる) is weighed against it. A name with its
+// own particle before a predicate stays, and so does a run whose word's
+// particles cost more than the run (葉 + かな against は|必ず).
+TEST_F(PairConversion, AWordAndItsParticleAtTheStartAreWeighedAgainstANameReadAcrossThem) {
+  WriteLexicon("Noun.csv",
+               "手,1,1,3000,名詞,一般,*,*,*,*,手,テ,テ\n"
+               "手賀,1,1,7000,名詞,固有名詞,地域,一般,*,*,手賀,テガ,テガ\n"
+               "葉,1,1,6000,名詞,一般,*,*,*,*,葉,ハ,ハ\n");
+  WriteLexicon("Verb.csv",
+               "離れる,2,2,3000,動詞,自立,*,*,一段,基本形,離れる,ハナレル,ハナレル\n"
+               "慣れる,2,2,4000,動詞,自立,*,*,一段,基本形,慣れる,ナレル,ナレル\n"
+               "行く,3,3,3000,動詞,自立,*,*,五段・カ行促音便,基本形,行く,イク,イク\n");
+  WriteLexicon("Adverb.csv", "必ず,1,1,3000,副詞,一般,*,*,*,*,必ず,カナラズ,カナラズ\n");
+  ExpectClauses(Build("lexicon", false), {{"てがはなれる", "手が|離れる"},
+                                          {"てがにいく", "手賀に|行く"},
+                                          {"はかならず", "は|必ず"}});
+}
+
 // Two words of one reading whose clauses the dependency classes try in
 // turn: the adverbial noun 以後 is tried before the plain noun 囲碁, and the
 // first the dictionary confirmed took the clause however rare it was. A
