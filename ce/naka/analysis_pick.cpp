@@ -329,7 +329,11 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   // weighs the words as it always does; a word that ends inside the run
   // (二 of にむかう, 他 of たあとで, カラ of からくる) loses to the run.
   // A word ends with its inflection ending (書か of かなければ ends past
-  // the particle か).
+  // the particle か). A word that ends with the run and goes on with
+  // particles of its own (羽 + が of はねがはえた against the run は and
+  // 値 + が) takes the start where it is the cheaper reading of the run's
+  // syllables; not after a symbol or a Latin word, where the particle is
+  // what is expected (a Latin word and の).
   const auto wordEnd = [](const KHTBL& row) { return std::max(row.byStemEnd, row.byGobiEnd); };
   const KHTBL kept = seed;
   seed = KHTBL{};
@@ -367,6 +371,7 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
                      !(m_byAnsHit[14] | m_byAnsHit[15] | m_byAnsHit[16]);
   if (word >= 0 && !bound &&
       (wordEnd(m_pKhTbl[word]) > kept.realln || WordCheaperThanRun(m_pKhTbl[word], kept) ||
+       (!afterSymbol && WordParticlesOverRun(m_pKhTbl[word], kept)) ||
        WordOverVerbFormRun(m_pKhTbl[word], kept) || WordOverFinalRun(m_pKhTbl[word], kept))) {
     if (m_nAltPick == 0) m_aLooseRun[slot] = kept;
     return word;

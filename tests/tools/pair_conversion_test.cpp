@@ -272,6 +272,20 @@ TEST_F(PairConversion, AWordAndItsParticleAtTheStartAreWeighedAgainstANameReadAc
                                           {"はかならず", "は|必ず"}});
 }
 
+// The same holds for the slot's first pick: where no longer word reads
+// across the particle, a word and its particle that read the opening
+// run's syllables (羽 + が against は and 値 + が) take the start where
+// they are the cheaper reading.
+TEST_F(PairConversion, AWordAndItsParticleTakeTheStartFromACostlierRun) {
+  WriteLexicon("Noun.csv",
+               "羽,1,1,3000,名詞,一般,*,*,*,*,羽,ハネ,ハネ\n"
+               "値,1,1,3000,名詞,一般,*,*,*,*,値,ネ,ネ\n");
+  WriteLexicon("Verb.csv",
+               "生える,2,2,3000,動詞,自立,*,*,一段,基本形,生える,ハエル,ハエル\n"
+               "這える,2,2,6000,動詞,自立,*,*,一段,基本形,這える,ハエル,ハエル\n");
+  ExpectClauses(Build("lexicon", false), {{"はねがはえた", "羽が|生えた"}});
+}
+
 // Two words of one reading whose clauses the dependency classes try in
 // turn: the adverbial noun 以後 is tried before the plain noun 囲碁, and the
 // first the dictionary confirmed took the clause however rare it was. A
