@@ -117,6 +117,79 @@ bool StemIs(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
          std::memcmp(r->pucParYomi, s.begin(), s.size()) == 0;
 }
 
+// The clause before asks for a verb of motion (see RepHinChkToMotionVerb).
+bool AsksForMotion(const BUN_PAR_INFO* p) {
+  const short n = p->nFuzoYomiLen;
+  const unsigned char* f = p->pucFuzoYomi;
+  if (f == nullptr || n < 1 || n > 3) return false;
+  const BYTE* pp = Pos(p);
+  // The continuative's own kana may come before the に (読みに), and a
+  // voiced one is two bytes with its mark (遊びに, 泳ぎに).
+  const short kana = n >= 2 && IsVoicingMark(f[n - 2]) ? n - 2 : n - 1;
+  const bool purpose = Verb(pp) && !NounClass(pp) && kana <= 1 && f[n - 1] == kNi;
+  const bool made = n == 3 && f[0] == kMa && f[1] == kTe && f[2] == kDakuten;
+  const bool direction = NounClass(pp) && !Predicate(pp) &&
+                         ((n == 1 && (f[0] == kHe || (f[0] == kNi && !Person(p)))) ||
+                          (made && !Person(p)));
+  return purpose || direction;
+}
+
+// The record's ancillary reading ends with `s` (n bytes).
+bool FuzoEnds(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
+  const short n = static_cast<short>(s.size());
+  if (r->pucFuzoYomi == nullptr || r->nFuzoYomiLen < n) return false;
+  return std::memcmp(r->pucFuzoYomi + r->nFuzoYomiLen - n, s.begin(), n) == 0;
+}
+
+// The record's reading begins with `s` (n bytes).
+bool ReadingBegins(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
+  const short n = static_cast<short>(s.size());
+  if (r->pucParYomi == nullptr || r->nParYomiLen < n) return false;
+  return std::memcmp(r->pucParYomi, s.begin(), n) == 0;
+}
+
+// The record's reading ends with `s` (n bytes).
+bool ReadingEnds(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
+  const short n = static_cast<short>(s.size());
+  if (r->pucParYomi == nullptr || r->nParYomiLen < n) return false;
+  return std::memcmp(r->pucParYomi + r->nParYomiLen - n, s.begin(), n) == 0;
+}
+
+// A form with っ whose own ancillary words speak of going: the te-form
+// before くる (行ってきます, 行ってこない, not 言ってくれ) or みる (行ってみたい,
+// not the set phrase 言ってみれば), and the past before こと that an ある or
+// ない of experience follows (行ったことがある, 行ったこと|ない).
+bool GoingAncillary(const BUN_PAR_INFO* t, const BUN_PAR_INFO* next) {
+  if (FuzoBegins(t, {kSmallTu, kTe, kKi}) || FuzoBegins(t, {kSmallTu, kTe, kKu, kRu}))
+    return true;
+  if (FuzoBegins(t, {kSmallTu, kTe, kKo}) && !FuzoBegins(t, {kSmallTu, kTe, kKo, kSo})) return true;
+  if (FuzoBegins(t, {kSmallTu, kTe, kMi}) &&
+      !FuzoBegins(t, {kSmallTu, kTe, kMi, kRe, kHa, kDakuten}))
+    return true;
+  if (next == nullptr || t->nFuzoYomiLen > 6) return false;
+  const bool koto = t->nFuzoYomiLen == 4 || FuzoEnds(t, {kKo, kTo, kKa, kDakuten}) ||
+                    FuzoEnds(t, {kKo, kTo, kHa}) || FuzoEnds(t, {kKo, kTo, kMo});
+  if (!FuzoBegins(t, {kSmallTu, kTa, kKo, kTo}) || !koto) return false;
+  return ReadingBegins(next, {kA, kRu}) || ReadingBegins(next, {kA, kRi}) ||
+         ReadingBegins(next, {kA, kSmallTu}) || ReadingBegins(next, {kNa, kI}) ||
+         ReadingBegins(next, {kNa, kKa}) || ReadingBegins(next, {kNa, kKu});
+}
+
+// The clause before gives 言う its object or its words: a noun and を, a
+// quotation (と, とも, って, なんて), a person addressed (彼に), an
+// instruction (見るように), or the adverbs of manner alone (そう, こう,
+// ああ, どう).
+bool SaysSomething(const BUN_PAR_INFO* p) {
+  if (FuzoEnds(p, {kWo}) || FuzoEnds(p, {kTo}) || FuzoEnds(p, {kTo, kMo}) ||
+      FuzoEnds(p, {kTo, kHa}) || FuzoEnds(p, {kSmallTu, kTe}) || FuzoEnds(p, {kYo, kU, kNi}))
+    return true;
+  // なんて may stand as a word of its own (なんて|言って).
+  if (ReadingEnds(p, {kNa, kN, kTe})) return true;
+  if (FuzoEnds(p, {kNi}) && Person(p)) return true;
+  return p->nFuzoYomiLen == 0 && (StemIs(p, {kSo, kU}) || StemIs(p, {kKo, kU}) ||
+                                  StemIs(p, {kA, kA}) || StemIs(p, {kTo, kDakuten, kU}));
+}
+
 }  // namespace
 
 // ---- The step ------------------------------------------------------------------------
@@ -233,23 +306,17 @@ int CBunmyaku::RepHinIsYomiInclConstYomi(int list) {
 // stem, as the model makes 行 likelier than 言 after に. A longer ancillary
 // reading before the に (見るように, 書きそうに) is no purpose, and a word
 // that stands as an adverb before に (すぐに, 最初に) may go with either.
+// The form's own ancillary words ask for it as well (行ってきます, 行ってみたい,
+// 行ったことがある), unless the clause before gives 言う what it says
+// (文句を|言ってきた, 好きだと|言ってみた).
 int CBunmyaku::RepHinChkToMotionVerb() {
   const BUN_PAR_INFO* t = m_apParInfo[0];
-  if (!Has(Pos(t)[15], 0x80) || !FuzoBegins(t, {kSmallTu}) || !RepCommonChkPreValid()) return 0;
-  const BUN_PAR_INFO* p = m_apParInfo[1];
-  const short n = p->nFuzoYomiLen;
-  const unsigned char* f = p->pucFuzoYomi;
-  if (f == nullptr || n < 1 || n > 3) return 0;
-  const BYTE* pp = Pos(p);
-  // The continuative's own kana may come before the に (読みに), and a
-  // voiced one is two bytes with its mark (遊びに, 泳ぎに).
-  const short kana = n >= 2 && IsVoicingMark(f[n - 2]) ? n - 2 : n - 1;
-  const bool purpose = Verb(pp) && !NounClass(pp) && kana <= 1 && f[n - 1] == kNi;
-  const bool made = n == 3 && f[0] == kMa && f[1] == kTe && f[2] == kDakuten;
-  const bool direction = NounClass(pp) && !Predicate(pp) &&
-                         ((n == 1 && (f[0] == kHe || (f[0] == kNi && !Person(p)))) ||
-                          (made && !Person(p)));
-  return purpose || direction ? kUserGodanIku : 0;
+  if (!Has(Pos(t)[15], 0x80) || !FuzoBegins(t, {kSmallTu})) return 0;
+  const bool pre = RepCommonChkPreValid() == 1;
+  if (pre && AsksForMotion(m_apParInfo[1])) return kUserGodanIku;
+  const BUN_PAR_INFO* next = RepCommonChkNextValid() == 1 ? m_apParInfo[5] : nullptr;
+  if (!GoingAncillary(t, next)) return 0;
+  return pre && SaysSomething(m_apParInfo[1]) ? 0 : kUserGodanIku;
 }
 
 int CBunmyaku::RepHinChkToSyujosi() {

@@ -194,6 +194,68 @@ TEST_F(HinsiStepTest, AFormWithTsuAfterPurposeOrDirectionIsTheVerbOfMotion) {
   }
 }
 
+TEST_F(HinsiStepTest, TheFormsOwnAncillaryWordsOfGoingAskForTheVerbOfMotion) {
+  // くる and みる after the te-form and an ある or ない of experience after
+  // the past and こと speak of going, alone or after a clause that says
+  // nothing; a clause before that gives 言う an object, a quotation, a
+  // person addressed or a manner keeps it, as do くれる, the set phrase
+  // 言ってみれば and a こと that no ある or ない follows.
+  Word(u"ｲ", u"言", UserPos(31));
+  Word(u"ｲ", u"行", UserPos(23));
+  Install();
+  const Pos kTsuForm = {{15, 0x80}, {17, 0x88}, {18, 0x98}};
+  const Pos kAdverb = {{14, 0x80}};
+  const Pos kVerb = {{15, 0x80}};
+  auto said = [&](const char16_t* yomi, const char16_t* notation) {
+    return Clause{yomi, notation, 1, 1, kTsuForm};
+  };
+  const Clause came = said(u"ｲｯﾃｷﾏｼﾀ", u"言ってきました");
+  const Clause tried = said(u"ｲｯﾃﾐﾀｲ", u"言ってみたい");
+  const struct {
+    const char* what;
+    std::vector<Clause> clauses;
+    short verb;  // the clause of the verb
+    const char16_t* want;
+    std::vector<BYTE> codes = {};  // the semantic codes of the clause before
+  } cases[] = {
+      {"てきました alone", {came}, 0, u"行ってきました"},
+      {"てくる alone", {said(u"ｲｯﾃｸﾙ", u"言ってくる")}, 0, u"行ってくる"},
+      {"てこない alone", {said(u"ｲｯﾃｺﾅｲ", u"言ってこない")}, 0, u"行ってこない"},
+      {"てみたい alone", {tried}, 0, u"行ってみたい"},
+      {"てきました after ので", {{u"ﾓﾗｯﾀﾉﾃﾞ", u"もらったので", 2, 2, kVerb}, came}, 1,
+       u"もらったので行ってきました"},
+      {"てみたい after a time noun", {{u"ｺﾝﾄﾞ", u"今度", 3, 2}, tried}, 1, u"今度行ってみたい"},
+      {"たこと before ない", {said(u"ｲｯﾀｺﾄ", u"言ったこと"), {u"ﾅｲ", u"ない", 2, 2}}, 0,
+       u"行ったことない"},
+      {"たことが before あります",
+       {said(u"ｲｯﾀｺﾄｶﾞ", u"言ったことが"), {u"ｱﾘﾏｽ", u"あります", 2, 1, kVerb}}, 0,
+       u"行ったことがあります"},
+      {"てくれた", {said(u"ｲｯﾃｸﾚﾀ", u"言ってくれた")}, 0, u"言ってくれた"},
+      {"てみれば", {said(u"ｲｯﾃﾐﾚﾊﾞ", u"言ってみれば")}, 0, u"言ってみれば"},
+      {"てこそ", {said(u"ｲｯﾃｺｿ", u"言ってこそ")}, 0, u"言ってこそ"},
+      {"たことは before 本当", {said(u"ｲｯﾀｺﾄﾊ", u"言ったことは"), {u"ﾎﾝﾄｳ", u"本当", 4, 2}}, 0,
+       u"言ったことは本当"},
+      {"たこと last", {said(u"ｲｯﾀｺﾄ", u"言ったこと")}, 0, u"言ったこと"},
+      {"an object with を", {{u"ﾓﾝｸｦ", u"文句を", 3, 2}, came}, 1, u"文句を言ってきました"},
+      {"a quotation with と", {{u"ｽｷﾀﾞﾄ", u"好きだと", 2, 1}, tried}, 1, u"好きだと言ってみたい"},
+      {"a quotation with とも", {{u"ﾔﾒﾀｲﾄﾓ", u"辞めたいとも", 2, 2, kVerb}, came}, 1,
+       u"辞めたいとも言ってきました"},
+      {"a quotation with なんて", {{u"ﾊﾞｶﾅﾝﾃ", u"馬鹿なんて", 3, 2}, tried}, 1, u"馬鹿なんて言ってみたい"},
+      {"a person addressed with に", {{u"ｶﾚﾆ", u"彼に", 2, 1}, came}, 1, u"彼に言ってきました", {0x10, 0x20}},
+      {"the manner adverb alone", {{u"ｿｳ", u"そう", 2, 2, kAdverb}, tried}, 1, u"そう言ってみたい"},
+  };
+  for (const auto& c : cases) {
+    Clauses(c.clauses);
+    if (c.verb > 0) {
+      HTBL2& before = engine_.WordInfo[c.verb - 1];
+      std::copy(c.codes.begin(), c.codes.end(), before.TangoExt);
+      before.TangoFlag = static_cast<BYTE>(c.codes.size());
+    }
+    Step(c.verb);
+    EXPECT_EQ(c.want, Notation()) << c.what;
+  }
+}
+
 TEST(HinsiSame, WhichBitsHoldEachNumber) {
   const struct {
     BYTE number;
