@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ce/naka/cat_data.h"
+#include "support/test_files.h"
+#include "tools/kkc_model_files.h"
 #include "tools/mkdic/case_frames.h"
 #include "tools/mkdic/pairs.h"
 #include "tools/mkdic/reading_code.h"
@@ -397,6 +399,69 @@ TEST(ClassLists, AVerbWrittenInKanaFirstGetsNoList) {
   EXPECT_TRUE(Find(&m, "あ", u"合")->cat.empty());
   EXPECT_EQ(0u, report.entries);
   EXPECT_EQ(2u, report.kanaFirst);
+}
+
+// A stem that an adjective and a godan verb share (重 of 重い and 重る):
+// the votes for it go to the adjective, and to the verb only where the
+// model writes a kana of the verb's row after the stem (痛 む of 痛む).
+TEST(ClassLists, AVerbGetsNoListWhereTheModelWritesItsStemAsAnAdjectivesOnly) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"おも/重", "いた/痛", "い/い", "む/む", "っ/っ"});
+  for (const char* u : {"おも/重", "いた/痛", "い/い", "む/む", "っ/っ"})
+    files.Unigram(u, -3.0, 0);
+  files.Bigram("おも/重", "い/い", -0.5);
+  files.Bigram("いた/痛", "い/い", -0.5);
+  files.Bigram("いた/痛", "む/む", -1.5);
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  DicModel m;
+  m.tags = {"名詞,一般,*,*,*", "形容詞,自立,*,*,形容詞・アウオ段", "動詞,自立,*,*,五段・ラ行",
+            "動詞,自立,*,*,五段・マ行"};
+  const uint16_t noun = 0, adjective = 1, ra = 2, ma = 3;
+  m.records = {
+      {ReadingCodeOf("おも"), {FrameWord(u"思", ra), FrameWord(u"重", adjective), FrameWord(u"重", ra)}},
+      {ReadingCodeOf("いた"), {FrameWord(u"至", ra), FrameWord(u"痛", adjective), FrameWord(u"痛", ma)}},
+  };
+  std::vector<KkcTriple> triples;
+  const struct {
+    const char* reading;
+    const char* utf8;
+    const char16_t* notation;
+  } nouns[] = {{"せきにん", "責任", u"責任"},
+               {"ふたん", "負担", u"負担"},
+               {"つみ", "罪", u"罪"},
+               {"にもつ", "荷物", u"荷物"}};
+  for (const auto& n : nouns) {
+    m.records.push_back({ReadingCodeOf(n.reading), {FrameWord(n.notation, noun, {kThing})}});
+    for (const auto& [reading, stem] : {std::pair{"おも", "重"}, std::pair{"いた", "痛"}}) {
+      KkcTriple t = Triple(n.reading, n.utf8, "が", reading, stem);
+      t.log10Prob = -2.0;
+      t.lift = -1;
+      triples.push_back(t);
+    }
+  }
+  const auto listed = [&](const char* reading, size_t word) {
+    for (DicRecord& r : m.records) {
+      if (r.reading == ReadingCodeOf(reading)) return !ClassList(r.words.at(word).cat).empty();
+    }
+    return false;
+  };
+  ClassListReport report;
+  ApplyClassLists(triples, ClassListOptions(), &m, &report, &kkc);
+  const struct {
+    const char* what;
+    const char* reading;
+    size_t word;
+    bool listed;
+  } cases[] = {
+      {"重い", "おも", 1, true},  {"重る", "おも", 2, false},
+      {"痛い", "いた", 1, true},  {"痛む", "いた", 2, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.listed, listed(c.reading, c.word)) << c.what;
+  EXPECT_EQ(1u, report.adjectiveStems);
 }
 
 }  // namespace

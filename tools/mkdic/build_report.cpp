@@ -154,6 +154,8 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("predicate words with a list", r.classLists.lists);
     s += Line("entries over a list's cap", r.classLists.capped);
     s += Line("predicate words after their kana spelling, left without", r.classLists.kanaFirst);
+    s += Line("verbs whose stem the model writes as an adjective's only, left without",
+              r.classLists.adjectiveStems);
   }
   if (!r.lossByReason.empty()) {
     s += "lost for data reasons\n";

@@ -53,6 +53,55 @@ struct WordIndex {
   std::unordered_map<std::string, std::vector<PredicateRef>> predicates;
 };
 
+// The kana of the godan row a verb's tag names (五段・ラ行: らりるれろ),
+// with っ and ん of its te-forms; empty for any other tag.
+std::u16string GodanRowKana(const std::string& tag) {
+  static const std::pair<const char*, const char16_t*> kRows[] = {
+      {"カ行", u"かきくけこ"}, {"ガ行", u"がぎぐげご"}, {"サ行", u"さしすせそ"},
+      {"タ行", u"たちつてと"}, {"ナ行", u"なにぬねの"}, {"バ行", u"ばびぶべぼ"},
+      {"マ行", u"まみむめも"}, {"ラ行", u"らりるれろ"}, {"ワ行", u"わいうえお"}};
+  if (CorpusClassOfTag(tag).compare(0, 6, "動詞") != 0) return u"";
+  for (const auto& [row, kana] : kRows) {
+    if (tag.find(std::string("五段・") + row) != std::string::npos)
+      return std::u16string(kana) + u"っん";
+  }
+  return u"";
+}
+
+// A godan verb among `refs` whose stem an adjective among them shares, and
+// after whose stem the model writes no kana of the verb's row: the model's
+// unit of that stem is the adjective's (重 い, never 重 っ).
+bool AdjectiveOnlyStem(const DicModel& model, const std::vector<PredicateRef>& refs,
+                       const PredicateRef& ref, const KkcBigramModel& bigrams) {
+  const auto tagsOf = [&](const PredicateRef& r) {
+    std::vector<std::string> tags;
+    for (uint16_t source : model.records[r.record].words[r.word].sources) {
+      if (source < model.tags.size()) tags.push_back(model.tags[source]);
+    }
+    return tags;
+  };
+  std::u16string kana;
+  for (const std::string& tag : tagsOf(ref)) kana += GodanRowKana(tag);
+  if (kana.empty()) return false;
+  const bool adjective = std::any_of(refs.begin(), refs.end(), [&](const PredicateRef& r) {
+    const std::vector<std::string> tags = tagsOf(r);
+    return std::any_of(tags.begin(), tags.end(),
+                       [](const std::string& t) { return CorpusClassOfTag(t) == "形容詞"; });
+  });
+  if (!adjective) return false;
+  const DicRecord& record = model.records[ref.record];
+  const int64_t stem = bigrams.Unit(record.reading, record.words[ref.word].notation);
+  if (stem < 0) return false;
+  for (char16_t k : kana) {
+    const std::string s = Utf16ToUtf8(std::u16string(1, k));
+    const int64_t ending = bigrams.UnitOfKey(s + "/" + s);
+    bool seen = false;
+    if (ending >= 0) bigrams.Bigram(stem, ending, &seen);
+    if (seen) return false;
+  }
+  return true;
+}
+
 WordIndex IndexWords(const DicModel& model) {
   WordIndex index;
   for (size_t r = 0; r < model.records.size(); ++r) {
@@ -202,7 +251,7 @@ std::vector<uint8_t> ClassListBlock(const std::vector<ClassListEntry>& entries) 
 }
 
 void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptions& options,
-                     DicModel* model, ClassListReport* report) {
+                     DicModel* model, ClassListReport* report, const KkcBigramModel* bigrams) {
   *report = ClassListReport();
   const WordIndex index = IndexWords(*model);
   // The notation each noun makes likeliest after each particle, per
@@ -270,9 +319,14 @@ void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptio
     std::vector<ClassListEntry> kept;
     for (const Voted& v : entries) kept.push_back(v.entry);
     const std::vector<uint8_t> block = ClassListBlock(kept);
-    for (const PredicateRef& ref : index.predicates.at(key)) {
+    const std::vector<PredicateRef>& refs = index.predicates.at(key);
+    for (const PredicateRef& ref : refs) {
       if (KanaSpellingFirst(*model, ref)) {
         ++report->kanaFirst;
+        continue;
+      }
+      if (bigrams != nullptr && AdjectiveOnlyStem(*model, refs, ref, *bigrams)) {
+        ++report->adjectiveStems;
         continue;
       }
       std::vector<uint8_t>& cat = model->records[ref.record].words[ref.word].cat;

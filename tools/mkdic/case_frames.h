@@ -72,6 +72,8 @@ struct ClassListReport {
   size_t lists = 0;    // predicate words given a list
   size_t capped = 0;   // entries left out by a list's cap
   size_t kanaFirst = 0;  // predicate words left without: the verb's kana spelling comes first
+  // Verbs left without: the model writes their stem as an adjective's only.
+  size_t adjectiveStems = 0;
 };
 
 // The section bytes of a class list: the count, then per entry the code
@@ -87,8 +89,12 @@ std::vector<uint8_t> ClassListBlock(const std::vector<ClassListEntry>& entries);
 // lift (a notation competes in its context even where the noun does not
 // lift it). Runs after the pair data and before the case frames (the list
 // is the block before the frame's), with the semantic codes applied.
+// With `bigrams`, a godan verb whose stem an adjective shares (重 of 重い
+// and 重る) gets no list where the model never writes a kana of the
+// verb's row after that stem: the votes were the adjective's.
 void ApplyClassLists(const std::vector<KkcTriple>& triples, const ClassListOptions& options,
-                     DicModel* model, ClassListReport* report);
+                     DicModel* model, ClassListReport* report,
+                     const KkcBigramModel* bigrams = nullptr);
 
 struct CaseFrameCase {
   std::string particle;

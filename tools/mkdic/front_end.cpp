@@ -1725,7 +1725,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                timeFollowers, model ? &bigrams : nullptr);
   }
   if (options.classLists && !everyTriple.empty() && report->semanticRead) {
-    ApplyClassLists(everyTriple, ClassListOptions(), &out->main, &report->classLists);
+    ApplyClassLists(everyTriple, ClassListOptions(), &out->main, &report->classLists,
+                    model ? &bigrams : nullptr);
     report->classListsMade = true;
   }
   if (options.caseFrames && !kkcTriples.empty() && report->semanticRead) {
