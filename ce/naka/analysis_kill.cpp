@@ -295,6 +295,8 @@ void CAnalysis::KillKoho(KHTBL* row) {
 
 // The end class of an adnominal ancillary word (the の of 僕の).
 constexpr BYTE kEndAdnominal = 0x41;
+// The end class of a word that ends a sentence (よ, かよ, ね).
+constexpr BYTE kEndTerm = 0x01;
 
 // One pass over the rules; kRestart after a shortening that starts over.
 CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
@@ -413,11 +415,21 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
     if (len - row->byGobiEnd >= 3 && code(e - 3) == kYo && code(e - 2) == kU && b == kNo &&
         IsKana(c) && shorten())
       return KillVerdict::kDone;
-    // 3.6 A word that may end before ﾖ or ｮ.
+    // 3.6 A word that may end before ﾖ or ｮ. A row that ends in ﾖ before
+    // more kana mostly reads the start of the next word (よく, 予定, 余地
+    // after a noun or a particle), but not where that ﾖ is the
+    // sentence-final particle after a predicate's terminal or imperative
+    // form (いいよ|きっと, 食べたよ|昨日, やめろよ): it ends its clause there,
+    // and cutting it off left the kana to a word of its own (いい|世|きっと).
+    // Before ｳ the long syllable よう mostly reads a word (関する|要望,
+    // しない|様に), so the rule stands there.
+    const BYTE before = row->byFuzoCnt > 0 ? row->abyFuzoClass[1] : 0;
+    const bool finalYo = b == kYo && c != kU && row->byFuzoCnt > 0 &&
+                         row->abyFuzoClass[0] == kEndTerm && !(before & 0x01) && (before & 0x24);
     if (!(row->abyFuzoClass[0] == 3 || (row->abyFuzoFinal[0] & 0x02))) {
       const bool toSeven = style == 0x1004 && row->byFuzoCnt == 0 && h[19] == 6;
       if (!toSeven && (len == row->byStemEnd || (b != kYo && b != kSmallYo) || !IsKana(c) ||
-                       (len - row->byGobiEnd > 2 && code(e - 2) == kSe && b == kYo)))
+                       (len - row->byGobiEnd > 2 && code(e - 2) == kSe && b == kYo) || finalYo))
         toEight = true;
     }
     // 3.7 The next code must be able to start a word.

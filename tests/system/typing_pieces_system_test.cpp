@@ -290,6 +290,28 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
   }
 }
 
+// The sentence-final よ after a predicate ends its clause where more
+// reading follows (いいよ|きっと, not いい|世|きっと), while よ that begins
+// the next word after a noun or a particle stays that word's (世の中,
+// 方が|良い).
+TEST_F(TypingPiecesSystemTest, AFinalYoAfterAPredicateEndsItsClause) {
+  const struct {
+    const char* line;
+    const char* clauses;  // found in the line's clauses
+  } cases[] = {
+      {"いいよきっと", "いいよ|"},
+      {"いきますよきっと", "行きますよ|"},
+      {"いったよきっと", "ったよ|"},
+      {"いいですよほんとに", "いいですよ|"},
+      {"よのなか", "世の"},
+      {"ほうがよい", "良い"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.clauses)) << c.line << " gave " << text;
+  }
+}
+
 // The words people type most come out as people write them where a rarer
 // word reads the same syllables: a rare noun with する's ending (揣摩した)
 // does not take the place of the verb itself, a verb's own ending does
