@@ -312,6 +312,24 @@ TEST_F(TypingPiecesSystemTest, AFinalYoAfterAPredicateEndsItsClause) {
   }
 }
 
+// A sentence ended in regret after the presumptive keeps its に in kana
+// (いるでしょうに, not いるでしょう|二), and so does one that goes on
+// (だろうに|行く).
+TEST_F(TypingPiecesSystemTest, AFinalNiAfterThePresumptiveStaysKana) {
+  const struct {
+    const char* line;
+    const char* clauses;  // found in the line's clauses
+  } cases[] = {
+      {"いるでしょうに", "でしょうに"},
+      {"いいだろうにね", "だろうにね"},
+      {"だろうにいく", "だろうに|"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.clauses)) << c.line << " gave " << text;
+  }
+}
+
 // The words people type most come out as people write them where a rarer
 // word reads the same syllables: a rare noun with する's ending (揣摩した)
 // does not take the place of the verb itself, a verb's own ending does

@@ -228,7 +228,7 @@ TEST(GrammarSet, StandardSetHasTheFixedRowsByteForByte) {
   const BuiltSet& h = sets[0];
   ASSERT_EQ(118u, h.infl.size());
   ASSERT_EQ(332u, h.anc.size());
-  EXPECT_EQ(414, h.WordCount());
+  EXPECT_EQ(415, h.WordCount());
   // "ｸ": godan ka and ka2 conclusive/attributive, adjective ren'you, nidan ka conclusive
   EXPECT_EQ(Bytes({0xB8, 0x83, 0x00, 0x80, 0x00, 0x40, 0x10, 0x30, 0x00, 0x02, 0x00, 0x00, 0x00, 0x40, 0x00,
                    0x00, 0xC0, 0x40, 0x00, 0x20}),

@@ -280,6 +280,11 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ｹﾄﾞ", 0x21}, {u"ﾅｧ", 0x01}}},
       {"書くだろうな", u"ｶｸﾀﾞﾛｳﾅ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
        {{u"ﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}, {u"ﾅ", 0x01}}},
+      // the final に of regret after the presumptive, which takes ね
+      {"書くだろうに", u"ｶｸﾀﾞﾛｳﾆ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}, {u"ﾆ", 0x01}}},
+      {"書くでしょうにね", u"ｶｸﾃﾞｼｮｳﾆﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}, {u"ﾆ", 0x01}, {u"ﾈ", 0x01}}},
       // the presumptive う after そうだろ and ようだろ, ば after そうなら and ようなら
       {"書きそうだろう", u"ｶｷｿｳﾀﾞﾛｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
        {{u"ｿｳﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
@@ -494,6 +499,10 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       {"話さん: godan さ before ん in the standard style (junction rule)", u"ﾊﾅｻﾝ", 2, kGodanSa},
       {"美しかって: adjective かっ before て", u"ｳﾂｸｼｶｯﾃ", 4, kAdjective},
       {"書かられる: られる after godan", u"ｶｶﾗﾚﾙ", 1, kGodanKa},
+      // the に after the presumptive ends a sentence: no case particle's
+      // followers (には, にも) run on from it into the next word
+      {"書くだろうには: は after the final に", u"ｶｸﾀﾞﾛｳﾆﾊ", 1, kGodanKa},
+      {"書こうにつき: a volitional's に takes no つき", u"ｶｺｳﾆﾂｷ", 1, kGodanKa},
       {"食べせる: せる after ichidan", u"ﾀﾍﾞｾﾙ", 3, kIchidan},
       {"静かだらしい: らしい after だ", u"ｼｽﾞｶﾀﾞﾗｼｲ", 4, kAdjNoun},
       {"行いた: 行く's euphonic is っ, not the い of 書いた", u"ｲｲﾀ", 1, kGodanKa2},
