@@ -245,6 +245,8 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"駅まで", u"ｴｷﾏﾃﾞ", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}}},
       {"彼より", u"ｶﾚﾖﾘ", 2, kNoun, kNone, {{u"ﾖﾘ", 0x81}}},
       {"学生です", u"ｶﾞｸｾｲﾃﾞｽ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}}},
+      // the spoken polite です after に (感じにですね)
+      {"学校にですね", u"ｶﾞｯｺｳﾆﾃﾞｽﾈ", 5, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾃﾞｽ", 0x20}, {u"ﾈ", 0x01}}},
       {"学生でして", u"ｶﾞｸｾｲﾃﾞｼﾃ", 5, kNoun, kNone, {{u"ﾃﾞｼﾃ", 0x21}}},
       {"学生でしたら", u"ｶﾞｸｾｲﾃﾞｼﾀﾗ", 5, kNoun, kNone, {{u"ﾃﾞｼ", 0x42}, {u"ﾀﾗ", 0x21}}},
       // more of daily writing
