@@ -214,6 +214,11 @@ class CDicFile : public CQuibFile {
   int Reported(int result);
   virtual int ReadBlock(const BYTE* reading, int withTails);
   virtual int ReadBlock(CDicBlock& block, int n, int withTails);
+  // As ReadBlock(reading, withTails); for a lookup without tails, the block
+  // of a reading that the index shows to hold no record is not read:
+  // `recordless` is then its number (else -1), and the block in memory
+  // stays as it was.
+  int ReadBlockForLookup(const BYTE* reading, int withTails, int* recordless);
   // Every write of this object forgets the blocks kept aside.
   int Write(const void* buffer, DWORD size) override;
   // 1 when the reading equals the first key of block n or begins it.

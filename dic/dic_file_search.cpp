@@ -43,13 +43,27 @@ int CDicFile::Reported(int result) {
 }
 
 int CDicFile::ReadBlock(const BYTE* reading, int withTails) {
+  return ReadBlockForLookup(reading, withTails, nullptr);
+}
+
+int CDicFile::ReadBlockForLookup(const BYTE* reading, int withTails, int* recordless) {
   tagBLOCKTBL entry;
   int n = -1;
+  if (recordless != nullptr) *recordless = -1;
   if (!m_BlockInfo.GetBlockInfo(reading, &entry, &n)) {
     if (reading != nullptr && reading[0] >= kFirstReadingByte) FailDamaged();
     return Reported(0);
   }
   if (m_Block.GetBlockNo() == n && (!withTails || m_Block.GetTail().IsLoaded())) return 1;
+  // Every record of a block has its link, so a block the index gives no
+  // links holds none: most blocks of a new user dictionary, looked up at
+  // nearly every key, each read afresh after every change of the file.
+  // The index is the file's as much as a read through it would be: it is
+  // read again whenever another writer changed the file.
+  if (recordless != nullptr && !withTails && entry.wBtLinkSize == 0) {
+    *recordless = n;
+    return 1;
+  }
   if (!withTails && (GetOpenMode() & DIC_ACCESS_WRITE) == 0) {
     return Reported(LoadKeptBlock(entry, n));
   }
@@ -157,9 +171,14 @@ int CDicFile::GetCont(const BYTE* reading, int& found, int reload) {
   }
   ResetRecord();
   if (!m_Record.SetKey(reading)) return 0;
-  if (!ReadBlock(reading, reload)) {
+  int recordless = -1;
+  if (!ReadBlockForLookup(reading, reload, &recordless)) {
     if (dGetLastError() == DICERR_YOMI_BAD_FIRST_CHAR) return 1;
     return 0;
+  }
+  if (recordless >= 0) {
+    m_Record.SetLinkNo(0);
+    return 1;
   }
   int out = 0;
   if (!m_Block.Search(*this, m_Record, m_Code, out, 1)) {
@@ -202,9 +221,15 @@ int CDicFile::GetHinsi(const BYTE* reading, BYTE* row, DWORD& flags, int& found)
       }
     }
     if (!known) {
-      if (!ReadBlock(reading, 0)) {
+      int recordless = -1;
+      if (!ReadBlockForLookup(reading, 0, &recordless)) {
         if (dGetLastError() == DICERR_YOMI_BAD_FIRST_CHAR) return 1;
         return 0;
+      }
+      if (recordless >= 0) {
+        m_Record.SetLinkNo(0);
+        if (CompareNextIndex(reading, recordless + 1)) found = DICFOUND_PREFIX;
+        return 1;
       }
       int out = 0;
       if (!m_Block.Search(*this, m_Record, m_Code, out, 0)) {

@@ -421,12 +421,16 @@ const char* const kSpreadReadings[] = {"\xB1\xB2\xB3", "\xB6\xB7\xB8", "\xBB\xBC
                                        "\xCF\xD0\xD1", "\xD4\xD5\xD6", "\xD7\xD8\xD9",
                                        "\xDC\xA6\xDD"};
 
-// The analyser's lookup: 1 when the reading has a record.
+// The analyser's lookups, of the part-of-speech summary and of the words
+// (which must agree): 1 when the reading has a record.
 int HasRecord(CDicFile& file, const std::string& reading) {
   BYTE row[kDicHinOrSize] = {};
   DWORD flags = 0;
   int found = -1;
   EXPECT_EQ(1, file.GetHinsi(B(reading), row, flags, found)) << "last error " << dGetLastError();
+  int words = -1;
+  EXPECT_EQ(1, file.GetCont(B(reading), words, 0)) << "last error " << dGetLastError();
+  EXPECT_EQ(found == 1 ? 1 : 0, words) << "reading " << reading;
   return found == 1 ? 1 : 0;
 }
 
@@ -512,6 +516,71 @@ TEST_F(UserDicTest, LookupsBetweenCommandsSeeEveryChangeMadeSinceTheBlocksTheyRe
   }
 }
 
+// The summary lookup's answer for a reading: 0, 1 (a record) or 2 (longer
+// readings begin with it).
+int Summary(CDicFile& file, const std::string& reading) {
+  BYTE row[kDicHinOrSize] = {};
+  DWORD flags = 0;
+  int found = -1;
+  EXPECT_EQ(1, file.GetHinsi(B(reading), row, flags, found)) << "last error " << dGetLastError();
+  return found;
+}
+
+TEST_F(UserDicTest, ABlockWithoutRecordsAnswersAsReadingItWould) {
+  // The index tells a block that holds no record; such a block is answered
+  // without reading it, and must answer as the block read gives. The block
+  // read comes from a lookup with its tails, which makes it the current
+  // block; a lookup in another block first sets it aside.
+  CreateUser();
+  for (DWORD mode : {DIC_ACCESS_READ, DIC_ACCESS_READWRITE}) {
+    SCOPED_TRACE(mode == DIC_ACCESS_READ ? "a reader" : "a writer");
+    auto file = OpenUser("user.dic", mode);
+    const CBlockInfo& index = file->GetBlockInfo();
+    // Readings of three and four bytes (shorter ones are answered from the
+    // tables in memory) in every block: its first key filled to that
+    // length, and the same less one at its end, which sorts into the
+    // block before.
+    std::vector<std::string> probes;
+    for (DWORD n = 0; n < index.GetBlockKosu(); ++n) {
+      BYTE key[kBlockKeyBufferSize] = {};
+      ASSERT_EQ(1, index.GetBlockIndex(n, key));
+      for (size_t length : {3, 4}) {
+        std::string reading(reinterpret_cast<const char*>(key));
+        reading.resize(length, '\xB1');
+        probes.push_back(reading);
+        if (static_cast<BYTE>(reading[length - 1]) > 0xA6) {
+          reading[length - 1] = static_cast<char>(reading[length - 1] - 1);
+          probes.push_back(reading);
+        }
+      }
+    }
+    std::vector<bool> probed(index.GetBlockKosu());
+    for (const std::string& reading : probes) {
+      SCOPED_TRACE(testing::Message() << "reading " << reading);
+      const int n = index.GetBlockNo(B(reading));
+      ASSERT_GE(n, 0);
+      probed[static_cast<size_t>(n)] = true;
+      tagBLOCKTBL entry = {};
+      ASSERT_EQ(1, index.GetBlockInfo(static_cast<DWORD>(n), &entry));
+      ASSERT_EQ(0, entry.wBtLinkSize) << "a new dictionary's blocks hold nothing";
+      const char* elsewhere =
+          index.GetBlockNo(B("\xDC\xDC\xDC")) != n ? "\xDC\xDC\xDC" : "\xB1\xB1\xB1";
+      int found = -1;
+      ASSERT_EQ(1, file->GetCont(B(elsewhere), found, 1));
+      const int fromIndex = Summary(*file, reading);
+      ASSERT_EQ(1, file->GetCont(B(reading), found, 0));
+      EXPECT_EQ(0, found);
+      ASSERT_EQ(1, file->GetCont(B(reading), found, 1));
+      EXPECT_EQ(0, found);
+      EXPECT_EQ(Summary(*file, reading), fromIndex) << "the block read";
+    }
+    EXPECT_EQ(index.GetBlockKosu(),
+              static_cast<DWORD>(std::count(probed.begin(), probed.end(), true)))
+        << "every block was looked up";
+    ASSERT_EQ(1, file->DicClose());
+  }
+}
+
 // Whether another process could take the file's write lock now.
 bool FreeForAnotherProcess(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -544,7 +613,16 @@ bool ChangedByAnotherProcess(const std::string& path, const Bytes& image) {
 // release; it takes the lock before it reads the file itself, and then
 // only while the file is still as the command found it.
 TEST_F(UserDicTest, AReaderResumedWithoutItsLockTakesItOnlyForTheFileAndOnlyIfUnchanged) {
-  CreateUser();
+  // The block of the reading looked up last holds a record (a longer
+  // reading), so that its lookup has to read the block from the file.
+  TestWord beside{std::string(kSpreadReadings[6]) + "\xB1", u"\u4E00", 1};
+  auto createUser = [&] {
+    CreateUser();
+    auto file = OpenUser();
+    ASSERT_EQ(1, Register(*file, beside));
+    ASSERT_EQ(1, file->DicClose());
+  };
+  ASSERT_NO_FATAL_FAILURE(createUser());
   // The file as another process leaves it after registering a word.
   ASSERT_NO_FATAL_FAILURE(quibtest::WriteBytes(Path("theirs.dic"),
                                                quibtest::ReadBytes(Path("user.dic"))));
@@ -560,7 +638,7 @@ TEST_F(UserDicTest, AReaderResumedWithoutItsLockTakesItOnlyForTheFileAndOnlyIfUn
   for (bool change : {false, true}) {
     SCOPED_TRACE(change ? "another process changes the file meanwhile" : "nothing changes");
     std::remove(path.c_str());
-    CreateUser();
+    ASSERT_NO_FATAL_FAILURE(createUser());
     ParkedUser reader(dic_.mng(), 0, kDicVersionStandard);
     ASSERT_EQ(1, reader.SetFileName(B(path)));
     ASSERT_EQ(1, reader.SetOpenMode(DIC_ACCESS_READ));
