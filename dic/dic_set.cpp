@@ -316,7 +316,17 @@ int CDicSet::CloseUserDic() {
 
 int CDicSet::SuspendUserDic(bool held) {
   CDicFileUser* user = UserDic();
-  if (user == nullptr || !user->IsOpen()) return 1;
+  if (user == nullptr) return 1;
+  if (!user->IsOpen()) {
+    // A reader whose lock, taken late, found the file changed was closed
+    // in the command: the next command's start opens it afresh, as it
+    // takes a parked one back.
+    if (user->TakeClosedOnChange()) {
+      m_bUserSuspended = 1;
+      m_dwSuspendedMode = user->GetOpenMode();
+    }
+    return 1;
+  }
   const DWORD mode = user->GetOpenMode();
   if (held && (mode & DIC_ACCESS_WRITE) == 0 && !user->IsExcChanged()) return 1;
   StoreExcCancel();

@@ -3,6 +3,7 @@
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_manager.h"
+#include "dic/quib_file.h"
 
 namespace {
 
@@ -53,6 +54,15 @@ class CommandScope {
 // takes the file back under its lock.
 bool WalksLineupOnly(DWORD code) {
   return code == DICANL_GET_NEXT || code == DICANL_GET_CAT_NEXT;
+}
+
+// Commands that start a lookup afresh: each reads the dictionaries and
+// builds the lookup's state from nothing, changing no file, so running one
+// again from its start answers as the first run would have on the file as
+// it is now. The next-word commands walk the state the first one built and
+// are not among them.
+bool StartsLookupAfresh(DWORD code) {
+  return code == DICANL_GET_FIRST || code == DICANL_GET_CAT_FIRST || code == DICANL_GET_HINSI;
 }
 
 // Common commands that touch no dictionary file: a hold and a let-go
@@ -143,11 +153,26 @@ int CQuibDic::CallDicAnl(DWORD code, tagANLPAC* record) {
     if (record != nullptr) record->dwError = DICERR_NONE;
     return 0;
   }
-  ErrorWord word = kStoreLastError;
-  CommandScope scope(m_pManager, !WalksLineupOnly(code));
-  int result = DispatchAnl(code, record, word);
-  if (result == 0 && record != nullptr && word == kStoreLastError) {
-    record->dwError = dGetLastError();
+  auto run = [&] {
+    ErrorWord word = kStoreLastError;
+    CommandScope scope(m_pManager, !WalksLineupOnly(code));
+    int result = DispatchAnl(code, record, word);
+    if (result == 0 && record != nullptr && word == kStoreLastError) {
+      record->dwError = dGetLastError();
+    }
+    return result;
+  };
+  const unsigned long changes = CQuibFile::ChangedSinceResumeCount();
+  const DWORD errorWord = record != nullptr ? record->dwError : 0;
+  int result = run();
+  // A user dictionary resumed without its lock, then found changed when the
+  // lookup needed a block from it, failed the command as a busy file does;
+  // but the other writer is done by then. A lookup begun afresh runs once
+  // more: its new command opens the file afresh under the lock.
+  if (result == 0 && StartsLookupAfresh(code) &&
+      CQuibFile::ChangedSinceResumeCount() != changes) {
+    if (record != nullptr) record->dwError = errorWord;
+    result = run();
   }
   return result;
 }

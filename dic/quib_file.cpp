@@ -1,5 +1,6 @@
 #include "dic/quib_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,10 @@ constexpr BYTE kPlainVersionByte = 0xA0;
 // whole tables, and a user dictionary's worth in all.
 constexpr DWORD kMaxKeptRead = 16 * 1024;
 constexpr size_t kMaxKeptBytes = 512 * 1024;
+
+// Deferred locks that found their file changed since the resume, in all
+// the process's file objects.
+std::atomic<unsigned long> g_changedSinceResume{0};
 
 const char* AsPath(const unsigned char* path) { return reinterpret_cast<const char*>(path); }
 
@@ -95,6 +100,7 @@ int CQuibFile::Park() {
 int CQuibFile::Resume() {
   ++m_dwHoldGeneration;
   if (m_hParked == INVALID_HANDLE_VALUE || m_hFile != INVALID_HANDLE_VALUE) return 0;
+  m_bClosedOnChange = false;
   const HANDLE handle = m_hParked;
   m_hParked = INVALID_HANDLE_VALUE;
   // A reader's lock waits until the handle reads the file: most commands
@@ -123,14 +129,20 @@ int CQuibFile::TakeDeferredLock() {
   m_bLockDeferred = false;
   const int taken = dTakeDeferredLock(m_hFile, m_ParkedStat, m_pMng);
   if (DeferredLockHolds(taken > 0 ? 1 : 0)) return 1;
+  if (taken >= 0) g_changedSinceResume.fetch_add(1, std::memory_order_relaxed);
   // Another process changed the file since the resume (or held it): what
   // this command already took from memory belongs to the file as it was,
   // and the rest must not come from the file as it is now. The command
   // fails as one that met a busy file does; the next open reads it afresh.
   CQuibFile::Close();
+  m_bClosedOnChange = taken >= 0;
   errno = EAGAIN;
   OsFailure();
   return taken < 0 ? -1 : 0;
+}
+
+unsigned long CQuibFile::ChangedSinceResumeCount() {
+  return g_changedSinceResume.load(std::memory_order_relaxed);
 }
 
 int CQuibFile::PeekFromFile(DWORD offset, void* buffer, DWORD size) {
@@ -204,6 +216,7 @@ int CQuibFile::Open() {
     dSetLastError(DICERR_ALREADY_OPEN);
     return 0;
   }
+  m_bClosedOnChange = false;
   DropParked();
   m_ParkedStat.st_ino = 0;
   ++m_dwHoldGeneration;
@@ -229,6 +242,7 @@ int CQuibFile::Create() {
     dSetLastError(DICERR_ALREADY_OPEN);
     return 0;
   }
+  m_bClosedOnChange = false;
   DropParked();
   m_ParkedStat.st_ino = 0;
   ++m_dwHoldGeneration;
@@ -452,6 +466,7 @@ int CQuibFile::Flush() { return Locked() ? dFlushFileBuf(m_hFile, m_pMng) : 0; }
 
 int CQuibFile::Close() {
   ++m_dwHoldGeneration;
+  m_bClosedOnChange = false;
   m_bLockDeferred = false;
   DropParked();
   SetKeptReadsAside();

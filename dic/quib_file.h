@@ -109,6 +109,20 @@ class CQuibFile {
   // file is read under a picture of it that no longer holds, and the next
   // open reads it afresh.
   int TakeDeferredLock();
+  // How many times, in this process, a deferred lock found the file
+  // changed since its resume (the 0 answer of TakeDeferredLock, not the -1
+  // of a lock held elsewhere throughout): a command that failed on such a
+  // change, and only reads, may run again from its start and open the file
+  // afresh under its lock.
+  static unsigned long ChangedSinceResumeCount();
+  // Whether the handle was last closed by a deferred lock that found the
+  // file changed (any open, resume or other close clears it); asking
+  // clears it too.
+  bool TakeClosedOnChange() {
+    const bool closed = m_bClosedOnChange;
+    m_bClosedOnChange = false;
+    return closed;
+  }
   // Reads `size` bytes at `offset` from the file without taking a deferred
   // lock: for one field that a writer changes with a single write.
   int PeekFromFile(DWORD offset, void* buffer, DWORD size);
@@ -196,6 +210,7 @@ class CQuibFile {
   HANDLE m_hFile;  // INVALID_HANDLE_VALUE while closed
   HANDLE m_hParked = INVALID_HANDLE_VALUE;  // a parked handle (m_hFile closed)
   bool m_bLockDeferred = false;  // m_hFile resumed without its lock, not taken yet
+  bool m_bClosedOnChange = false;  // see TakeClosedOnChange
   // The position a Seek set and the Reads after it advanced, not yet the
   // handle's own; valid while m_bPositionPending.
   DWORD m_dwPosition = 0;

@@ -5,6 +5,7 @@
 #include "dic/quib_dic.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "dic/dic_manager.h"
 #include "dic/dic_set.h"
 #include "dic/quib_file.h"
+#include "support/host_fixture.h"
 #include "support/hosted_test.h"
 
 namespace {
@@ -552,6 +554,194 @@ TEST_F(QuibDicTest, TheEasedReadingRuleSetBy548OutlivesOtherCommands) {
   r.pData2 = yomi;
   dic_.CallDicCmn(DICCMN_SEARCH_FWD_MATCH_DIC, &r);
   EXPECT_EQ(g_bSysTangoInaccessible, 1);
+}
+
+// A file manager that hands every operation to the host's, except that,
+// armed, the first shared lock asked for on the watched file first moves
+// the file's times, as another process's registration finished just then
+// would.
+class ChangingManager : public NSIO_MNG {
+ public:
+  ChangingManager(NSIO_MNG* inner, std::string watched) : inner_(inner), watched_(watched) {
+    ops_ = *inner->ops;
+    ops_.slot[NSIO_OP_OPEN] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, NSIO_FLAG f, const char* p, int mode, int perm) {
+          return nsio::Open(In(m), f, p, mode, perm);
+        });
+    ops_.slot[NSIO_OP_READ] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, int fd, void* b, long n) { return nsio::Read(In(m), fd, b, n); });
+    ops_.slot[NSIO_OP_STAT] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, NSIO_FLAG f, const char* p, struct stat* st) {
+          return nsio::Stat(In(m), f, p, st);
+        });
+    ops_.slot[NSIO_OP_LSTAT] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, NSIO_FLAG f, const char* p, struct stat* st) {
+          return nsio::LStat(In(m), f, p, st);
+        });
+    ops_.slot[NSIO_OP_CREATE] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, NSIO_FLAG f, const char* p, int perm) {
+          return nsio::Create(In(m), f, p, perm);
+        });
+    ops_.slot[NSIO_OP_WRITE] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, int fd, const void* b, long n) { return nsio::Write(In(m), fd, b, n); });
+    ops_.slot[NSIO_OP_CLOSE] =
+        reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd) { return nsio::Close(In(m), fd); });
+    ops_.slot[NSIO_OP_FCNTL] = reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, int c, void* a) {
+      static_cast<ChangingManager*>(m)->BeforeFcntl(fd, c, a);
+      return nsio::Fcntl(In(m), fd, c, a);
+    });
+    ops_.slot[NSIO_OP_TRUNCATE] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, int fd, long n) { return nsio::Truncate(In(m), fd, n); });
+    ops_.slot[NSIO_OP_SEEK] =
+        reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, long offset, int origin) {
+          return nsio::Seek(In(m), fd, offset, origin);
+        });
+    if (ops_.slot[NSIO_OP_PREAD] != nullptr) {
+      ops_.slot[NSIO_OP_PREAD] =
+          reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, void* b, long n, long at) {
+            return nsio::PRead(In(m), fd, b, n, at);
+          });
+    }
+    if (ops_.slot[NSIO_OP_PWRITE] != nullptr) {
+      ops_.slot[NSIO_OP_PWRITE] =
+          reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, const void* b, long n, long at) {
+            return nsio::PWrite(In(m), fd, b, n, at);
+          });
+    }
+    ops = &ops_;
+  }
+
+  bool armed = false;
+  int changes = 0;  // how many times the file's times were moved
+
+ private:
+  static NSIO_MNG* In(NSIO_MNG* m) { return static_cast<ChangingManager*>(m)->inner_; }
+
+  void BeforeFcntl(int fd, int command, void* arg) {
+    if (!armed || command != NSIO_FCNTL_SETLK ||
+        static_cast<const NSIO_LOCK*>(arg)->l_type != NSIO_LOCK_READ)
+      return;
+    struct stat held, named;
+    if (fstat(fd, &held) != 0 || stat(watched_.c_str(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+      return;
+    armed = false;
+    const struct timespec times[2] = {{1, 0}, {1, 0}};
+    if (futimens(fd, times) == 0) ++changes;
+  }
+
+  NSIO_OPS ops_;
+  NSIO_MNG* inner_;
+  std::string watched_;
+};
+
+// A reader's user dictionary comes back at a command's start without its
+// lock; when the command then needs a block from the file and the lock
+// finds the file changed since (another process's registration landed in
+// between), the command fails as one that met a busy file. The other
+// writer is done by then: a command that starts a lookup afresh runs once
+// more, opens the file afresh and answers from the file as it is now.
+TEST(QuibDicChangedFileTest, ALookupBegunAfreshRunsAgainAfterAChangeSinceTheResume) {
+  constexpr DWORD kOpenForReading = 0x80000000u;  // command 24's mode word
+  quibtest::DicFolders folders;
+  const std::string user = folders.User("user.dic"), system = folders.System("system.dic");
+  char systemFolder[kDicPathBufferSize] = {}, userFolder[kDicPathBufferSize] = {};
+  folders.System("").copy(systemFolder, sizeof systemFolder - 1);
+  folders.User("").copy(userFolder, sizeof userFolder - 1);
+  char userPath[kDicPathBufferSize] = {}, systemPath[kDicPathBufferSize] = {}, none[4] = {};
+  user.copy(userPath, sizeof userPath - 1);
+  system.copy(systemPath, sizeof systemPath - 1);
+  auto cmn = [](CQuibDic& engine, DWORD code, tagCMNPAC& r) {
+    const int result = engine.CallDicCmn(code, &r);
+    EXPECT_EQ(result, 1) << "command " << code << ": error " << r.dwError;
+    return result == 1;
+  };
+  // Commands 1 and 65, and set 0 named on the two files.
+  auto start = [&](CQuibDic& engine) {
+    tagCMNPAC r{};
+    if (!cmn(engine, DICCMN_INIT, r)) return false;
+    r = tagCMNPAC{};
+    r.pData1 = systemFolder;
+    r.pData2 = userFolder;
+    if (!cmn(engine, DICCMN_SET_FOLDERS, r)) return false;
+    tagDICFILESET names{};
+    names.pszUserDic = userPath;
+    names.apszDic[0] = systemPath;
+    names.adwDicFlag[0] = 1;
+    for (int i = 1; i < kDicSetFileCount; ++i) names.apszDic[i] = none;
+    r = tagCMNPAC{};
+    r.pDicFileSet = &names;
+    return cmn(engine, DICCMN_SET_DIC_NAME, r);
+  };
+
+  ChangingManager mng(folders.mng(), user);
+  CQuibDic reader(&mng, 0);
+  // The other writer: another engine object, which the file's lock and the
+  // process's list of open files treat as another process between commands.
+  CQuibDic writer(folders.mng(), 0);
+  tagCMNPAC r{};
+  ASSERT_TRUE(cmn(writer, DICCMN_INIT, r));
+  WCHAR title[] = u"試験";
+  for (char* path : {systemPath, userPath}) {
+    r = tagCMNPAC{};
+    r.pszDicPath = path;
+    r.lParam = path == userPath ? 1 : 0;
+    r.pData2 = title;
+    ASSERT_TRUE(cmn(writer, DICCMN_MAKE_DIC_FILE, r));
+  }
+  ASSERT_TRUE(start(writer));
+  ASSERT_TRUE(start(reader));
+
+  const struct {
+    const char* name;
+    DWORD code;
+  } cases[] = {
+      {"first word", DICANL_GET_FIRST},
+      {"first word with its fields", DICANL_GET_CAT_FIRST},
+      {"parts of speech", DICANL_GET_HINSI},
+  };
+  BYTE kana = 0xB1;  // ｱ, then the next kana for each case
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Three kana: the parts of speech of a shorter reading come from a
+    // table of the header, not from a block.
+    std::string reading{static_cast<char>(kana), static_cast<char>(0xB2),
+                        static_cast<char>(0xB3)};
+    std::u16string notation{static_cast<char16_t>(0x4E00 + kana++)};
+    tagTANGO word{reinterpret_cast<unsigned char*>(&reading[0]), &notation[0], 1,
+                  TANGO_KIND_USER};
+    r = tagCMNPAC{};
+    r.pData1 = &word;
+    ASSERT_TRUE(cmn(writer, DICCMN_APPEND_WORD, r));
+    // The reader's open reads the changed file's tables afresh and parks
+    // it; the lookup takes it back without its lock and must read the
+    // word's block from the file.
+    r = tagCMNPAC{};
+    r.dwParam = kOpenForReading;
+    ASSERT_TRUE(cmn(reader, DICCMN_OPEN, r));
+
+    WCHAR found[101] = {};
+    BYTE filter[kHinsiAnlSize] = {}, form[kHinsiAnlSize] = {};
+    for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+    tagDICGET get{};
+    get.pYomi = reinterpret_cast<unsigned char*>(&reading[0]);
+    get.pwzHyoki = found;
+    get.pHinsi = filter;
+    get.pWordInfo = form;
+    tagANLPAC a{};
+    a.pDicGet = &get;
+    a.dwError = kMarkWord;
+    mng.armed = true;
+    const int changesBefore = mng.changes;
+    ASSERT_EQ(reader.CallDicAnl(c.code, &a), 1) << "error " << a.dwError;
+    mng.armed = false;
+    EXPECT_EQ(mng.changes, changesBefore + 1) << "the file changed under the lookup";
+    EXPECT_EQ(a.dwError, kMarkWord) << "a lookup that answered leaves the error word";
+    EXPECT_EQ(get.nResult, DICGET_FOUND);
+    if (c.code != DICANL_GET_HINSI) {
+      EXPECT_EQ(std::u16string(found, get.nHyokiLen), notation);
+    }
+  }
 }
 
 }  // namespace
