@@ -16,6 +16,7 @@
 #include "ce/naka/rep_learn.h"
 #include "ce/naka/rep_tables.h"
 #include "ce/naka/yomi_kana.h"
+#include "ce/naka/yomi_match.h"
 #include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
@@ -105,11 +106,9 @@ bool CarriesKind(const BUN_PAR_INFO* r, DWORD kind) {
   return false;
 }
 
-// The record's ancillary reading begins with `s` (n bytes).
-bool FuzoBegins(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
-  const short n = static_cast<short>(s.size());
-  if (r->pucFuzoYomi == nullptr || r->nFuzoYomiLen < n) return false;
-  return std::memcmp(r->pucFuzoYomi, s.begin(), n) == 0;
+// The record's ancillary reading begins with `s`.
+bool FuzoBegins(const BUN_PAR_INFO* r, yomi::Codes s) {
+  return yomi::Begins(r->pucFuzoYomi, r->nFuzoYomiLen, s);
 }
 
 bool StemIs(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
@@ -134,25 +133,19 @@ bool AsksForMotion(const BUN_PAR_INFO* p) {
   return purpose || direction;
 }
 
-// The record's ancillary reading ends with `s` (n bytes).
-bool FuzoEnds(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
-  const short n = static_cast<short>(s.size());
-  if (r->pucFuzoYomi == nullptr || r->nFuzoYomiLen < n) return false;
-  return std::memcmp(r->pucFuzoYomi + r->nFuzoYomiLen - n, s.begin(), n) == 0;
+// The record's ancillary reading ends with `s`.
+bool FuzoEnds(const BUN_PAR_INFO* r, yomi::Codes s) {
+  return r->pucFuzoYomi != nullptr && yomi::Ends(r->pucFuzoYomi, r->nFuzoYomiLen, s);
 }
 
-// The record's reading begins with `s` (n bytes).
-bool ReadingBegins(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
-  const short n = static_cast<short>(s.size());
-  if (r->pucParYomi == nullptr || r->nParYomiLen < n) return false;
-  return std::memcmp(r->pucParYomi, s.begin(), n) == 0;
+// The record's reading begins with `s`.
+bool ReadingBegins(const BUN_PAR_INFO* r, yomi::Codes s) {
+  return yomi::Begins(r->pucParYomi, r->nParYomiLen, s);
 }
 
-// The record's reading ends with `s` (n bytes).
-bool ReadingEnds(const BUN_PAR_INFO* r, std::initializer_list<unsigned char> s) {
-  const short n = static_cast<short>(s.size());
-  if (r->pucParYomi == nullptr || r->nParYomiLen < n) return false;
-  return std::memcmp(r->pucParYomi + r->nParYomiLen - n, s.begin(), n) == 0;
+// The record's reading ends with `s`.
+bool ReadingEnds(const BUN_PAR_INFO* r, yomi::Codes s) {
+  return r->pucParYomi != nullptr && yomi::Ends(r->pucParYomi, r->nParYomiLen, s);
 }
 
 // A form with っ whose own ancillary words speak of going: the te-form
