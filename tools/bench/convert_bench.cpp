@@ -6,6 +6,7 @@
 //       [paused-items]
 //       (defaults: no user dictionary, build/devset/heldout.tsv of the
 //       source tree, 3, 30)
+//   convert_bench [--user-words N] [--evict-mb MB] --serve [items]
 //
 // With --user-words the session's set holds a user dictionary of N words
 // (0: an empty one), made first in a temporary user folder: generated
@@ -61,6 +62,17 @@
 // process's own mappings (the system's shared libraries are left out:
 // other processes set their pages' bits too), and the mappings, shared
 // ones included, that hold most of them.
+// With --serve it makes the dictionaries and opens the session as above,
+// prints `ready N` (the items read) and then types what its input asks,
+// one command a line, answering each with one line:
+//   b FIRST COUNT  items FIRST to FIRST + COUNT - 1 back to back;
+//   p ITEM         the item as a person types it (the paused state);
+// the answer is `cpu` and the cpu figure of each item typed, in ms. A
+// driver that runs one such process for each condition and hands them the
+// same items in turns (tools/bench/speed_ratios.py) compares the
+// conditions over the same stretches of time: the machine's drift falls
+// on all of them, which conditions timed one process after another never
+// share.
 // Items come from tools/devset/make_devset.py; a file of the accuracy
 // tool's format serves as well.
 #include <malloc.h>
@@ -353,11 +365,42 @@ bool MakeUserDictionary(quibhost::Host& host, const std::string& path,
   return tool.Close(error);
 }
 
+// Answers the commands of a driver on standard input until it ends (see the
+// head of this file); 0, or 1 after a command it cannot run.
+int Serve(quibhost::ConvertSession& session, const std::vector<Item>& items, size_t evict) {
+  printf("ready %zu\n", items.size());
+  fflush(stdout);
+  char line[256];
+  while (fgets(line, sizeof line, stdin) != nullptr) {
+    char kind = 0;
+    size_t first = 0, count = 1;
+    const int fields = sscanf(line, " %c %zu %zu", &kind, &first, &count);
+    const bool paused = kind == 'p' && fields == 2;
+    if (!(paused || (kind == 'b' && fields == 3)) || count == 0 || first >= items.size() ||
+        count > items.size() - first) {
+      fprintf(stderr, "convert_bench: not a command for %zu items: %s", items.size(), line);
+      return 1;
+    }
+    const std::vector<Item> some(items.begin() + first, items.begin() + first + count);
+    Figures figures;
+    RunItems(session, some,
+             paused ? Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30), evict}
+                    : Pace{},
+             &figures);
+    printf("cpu");
+    for (double ms : figures.cpu) printf(" %.4f", ms);
+    printf("\n");
+    fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int userWords = -1;
   bool countPages = false;
+  bool serve = false;
   size_t evict = 0;
   for (;;) {
     if (argc > 2 && std::string(argv[1]) == "--user-words") {
@@ -370,6 +413,10 @@ int main(int argc, char** argv) {
       argv += 2;
     } else if (argc > 1 && std::string(argv[1]) == "--pages") {
       countPages = true;
+      --argc;
+      ++argv;
+    } else if (argc > 1 && std::string(argv[1]) == "--serve") {
+      serve = true;
       --argc;
       ++argv;
     } else {
@@ -432,6 +479,14 @@ int main(int argc, char** argv) {
        !quibhost::DefaultDictionaries(host, user, "convert_bench", &dictionaries, &error))) {
     fprintf(stderr, "convert_bench: %s\n", error.c_str());
     return 1;
+  }
+  if (serve) {
+    quibhost::ConvertSession session(host);
+    if (!session.Open(dictionaries, &error)) {
+      fprintf(stderr, "convert_bench: %s\n", error.c_str());
+      return 1;
+    }
+    return Serve(session, items, evict);
   }
   printf("items: %zu from %s; dictionary %s; ", items.size(), path.c_str(),
          dictionaries.systems[0].c_str());
