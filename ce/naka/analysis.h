@@ -542,7 +542,7 @@ class CAnalysis {
   bool WordOverFinalRun(const KHTBL& word, const KHTBL& run) const;
   // A word read with particles of its own past a loose seed's run that
   // ends with the run and is the cheaper reading of the run's syllables.
-  bool WordParticlesOverRun(const KHTBL& word, const KHTBL& run) const;
+  bool WordParticlesOverRun(const KHTBL& word, const KHTBL& run);
   // For an alternative pick of a slot whose loose seed gave way to a
   // word: the row of the word the alternative picks where it reaches
   // beyond the seed's run or reads in kana, else -1 with the run put back

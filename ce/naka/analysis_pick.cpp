@@ -566,13 +566,20 @@ bool CAnalysis::WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const {
   return cost + AncillaryCost(y, word.byStemEnd, end) < AncillaryCost(y, 0, run.realln);
 }
 
-bool CAnalysis::WordParticlesOverRun(const KHTBL& word, const KHTBL& run) const {
+bool CAnalysis::WordParticlesOverRun(const KHTBL& word, const KHTBL& run) {
   // A word that ends with the run and goes on with ancillary words of its
   // own past it (手 + が of てがはなれる, 根 + に of ねにもつ, against the
   // run て or ね) reads the start as a noun and its particle, where the
   // run would stand for an unseen word before it: the word is the likelier
   // reading where its cost byte and the price of its ancillary words come
   // to less than the run's price (葉 + かな of はかならず does not: は|必ず).
+  // A word dearer by less than six steps also does where a dictionary word
+  // begins after its particles: the run stands for an unseen word whose
+  // price the run's leaves out, while the word's cost byte is counted
+  // (歯 + が of はがたたない, 名 + も of なもしらない); a word whose particles
+  // leave a kana no word begins with leaves a piece behind (殻 + で of
+  // からでる with a stray る). A numeral has no allowance, as it takes a
+  // counter far more often than a bare particle (に|似た, not 二 + に).
   // The word's dictionary data is the pick's current word.
   const int end = std::max(word.byStemEnd, word.byGobiEnd);
   if (end != run.realln || word.realln <= run.realln) return false;
@@ -580,8 +587,15 @@ bool CAnalysis::WordParticlesOverRun(const KHTBL& word, const KHTBL& run) const 
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
   const unsigned char* y = m_pYomi + ParaPos();
-  return cost + ancprice::Price(y, end, word.realln, kAfterWord) <
-         ancprice::Price(y, 0, run.realln, kAfterWord);
+  const int wordPrice = cost + ancprice::Price(y, end, word.realln, kAfterWord);
+  const int runPrice = ancprice::Price(y, 0, run.realln, kAfterWord);
+  if (wordPrice < runPrice) return true;
+  constexpr int kUnseenWordSteps = 6;
+  if ((HinsiView(word.abyHinsi).NounClass() & hinbit::kNumeral) ||
+      wordPrice >= runPrice + kUnseenWordSteps)
+    return false;
+  const short next = static_cast<short>(ParaPos() + word.realln);
+  return next >= m_nYomiLen || StemReachFrom(next, kLookYomiMax) > 0;
 }
 
 bool CAnalysis::WordOverFinalRun(const KHTBL& word, const KHTBL& run) const {

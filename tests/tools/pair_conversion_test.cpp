@@ -286,6 +286,48 @@ TEST_F(PairConversion, AWordAndItsParticleTakeTheStartFromACostlierRun) {
   ExpectClauses(Build("lexicon", false), {{"はねがはえた", "羽が|生えた"}});
 }
 
+// The run's price leaves out the unseen word it stands for, so a word and
+// its particle a few steps dearer than the run still take the start (歯 +
+// が against は and a name read across が); a word far dearer leaves the
+// run standing. A numeral is no such word: it takes a counter far more
+// often than a bare particle (に|似た, not 二 + に|他).
+TEST_F(PairConversion, AWordAndItsParticleWithinADecadeOfTheRunTakeTheStart) {
+  // Words of spread costs, so that the cost bytes follow the costs below.
+  std::string fillers;
+  for (int i = 0; i < 40; ++i) {
+    fillers += "詰" + std::to_string(i) + ",1,1," + std::to_string(1000 + 250 * i) +
+               ",名詞,一般,*,*,*,*,詰,ツメ,ツメ\n";
+  }
+  WriteLexicon("Verb.csv",
+               "立つ,2,2,3000,動詞,自立,*,*,五段・タ行,基本形,立つ,タツ,タツ\n"
+               "経る,2,2,3000,動詞,自立,*,*,一段,基本形,経る,ヘル,ヘル\n"
+               "知る,2,2,3000,動詞,自立,*,*,五段・ラ行,基本形,知る,シル,シル\n"
+               "似る,2,2,3000,動詞,自立,*,*,一段,基本形,似る,ニル,ニル\n");
+  const struct {
+    int cost;  // of 歯, 名 and 二
+    const char* teeth;
+    const char* name;
+    const char* similar;
+  } cases[] = {
+      {2500, "歯が|立たない", "名も|知らない", "に|似た"},
+      {4000, "芳賀|立たない", nullptr, "に|似た"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string cost = std::to_string(c.cost);
+    WriteLexicon("Noun.csv", fillers + "歯,1,1," + cost + ",名詞,一般,*,*,*,*,歯,ハ,ハ\n" +
+                                 "名,1,1," + cost + ",名詞,一般,*,*,*,*,名,ナ,ナ\n" +
+                                 "二,1,1," + cost + ",名詞,数,*,*,*,*,二,ニ,ニ\n" +
+                                 "芳賀,1,1,4000,名詞,固有名詞,人名,姓,*,*,芳賀,ハガ,ハガ\n"
+                                 "模試,1,1,4000,名詞,一般,*,*,*,*,模試,モシ,モシ\n"
+                                 "他,1,1,2000,名詞,一般,*,*,*,*,他,タ,タ\n");
+    const std::string config = Build("decade" + std::to_string(n++), false);
+    EXPECT_EQ(c.teeth, Convert(config, "--clauses はがたたない")) << c.cost;
+    if (c.name != nullptr) EXPECT_EQ(c.name, Convert(config, "--clauses なもしらない")) << c.cost;
+    EXPECT_EQ(c.similar, Convert(config, "--clauses ににた")) << c.cost;
+  }
+}
+
 // Two words of one reading whose clauses the dependency classes try in
 // turn: the adverbial noun 以後 is tried before the plain noun 囲碁, and the
 // first the dictionary confirmed took the clause however rare it was. A
