@@ -87,6 +87,14 @@ RepHyoki Units(const unsigned char* at, int bytes) {
   return out;
 }
 
+// A user part of speech of a verb or an adjective: class bits of byte 15
+// and no noun's (a sahen noun carries byte 15's bit of する too).
+bool PredicateClass(BYTE number) {
+  BYTE rec[20] = {};
+  CAnalysis::CatChkUsrHin(rec, number);
+  return rec[13] == 0 && rec[15] != 0;
+}
+
 }  // namespace
 
 // ---- Life ------------------------------------------------------------------------
@@ -380,8 +388,11 @@ short CRepDataEx::RepDataReplaceMain() {
     CRepSubstitute* sub = rule->m_pSubstitute;
     // A numeral's clause takes only a suffix or a counter.
     if (w->Settogo != 0 && sub->m_byHinsi != 21 && sub->m_byHinsi != 22) continue;
+    // A stem rule leaves a noun's clause to the nouns' rules, whose
+    // substitute may be of another noun class; a predicate's stem in a
+    // noun's place would keep the noun's ending (歯を read as 履を).
     if (rule->m_pPremise->m_eMatchTarget == kRepTargetStem &&
-        (HinsiView(w->HinsiInfo).NounClass() & 0xCF) == 0 &&
+        ((HinsiView(w->HinsiInfo).NounClass() & 0xCF) == 0 || PredicateClass(sub->m_byHinsi)) &&
         CBunmyaku::RepCommonChkHinsi(sub->m_byHinsi, w->HinsiInfo) != 1)
       continue;
     for (CRepConditionSet* set : rule->m_vecpCondSet) {

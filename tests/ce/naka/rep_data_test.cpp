@@ -398,7 +398,8 @@ TEST_F(RepApplyTest, AfterANounTheClauseBecomesTheSubstitute) {
 
 // A rule on a predicate's stem (target 2): the verb's kana after a clause
 // ending with the quoting と, or after the adverb そう alone, the ending
-// kept; not after another particle, nor for a verb of another row.
+// kept; not after another particle, nor for a verb of another row, nor for
+// a noun whose stem reads as the verb's (胃を stays, not いを).
 TEST_F(RepApplyTest, AStemRuleShowsTheVerbsKanaAfterTheQuotingParticle) {
   Word(u"ｲ", u"言", UserPos(31));
   Word(u"ｲ", u"い", UserPos(31));
@@ -420,6 +421,7 @@ TEST_F(RepApplyTest, AStemRuleShowsTheVerbsKanaAfterTheQuotingParticle) {
       {{u"ｿｳ", u"そう", -1, -1, {{14, 0x80}}}, said, u"そういった"},
       {{u"ｶﾚﾆ", u"彼に", 2, 1}, said, u"彼に言った"},
       {{u"ｿｳﾄ", u"層と", 2, 1}, {u"ｲｯﾀ", u"行った", 1, 1, UserPos(23)}, u"層と行った"},
+      {{u"ｱｶﾄ", u"赤と", 2, 1}, {u"ｲｦ", u"胃を", 1, 1}, u"赤と胃を"},
   };
   for (const Case& c : cases) {
     Scene(c.before, c.current);
