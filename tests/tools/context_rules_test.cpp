@@ -260,6 +260,46 @@ TEST(ContextRules, APredicatesStemFollowsTheModelAfterACaseParticle) {
   EXPECT_TRUE(PredicateStemRules(model, kkc, RuleOptions(), number).empty());
 }
 
+// After the subject's が a stem the particle favours by a smaller margin
+// takes the rule (効く over 聞く: the thing the subject names decides, and
+// the model's が shows the things); after に the same margin is too small.
+TEST(ContextRules, AfterTheSubjectsGaASmallerMarginMakesAStemRule) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"き/聞", "き/効", "が/が", "に/に"});
+  for (const char* p : {"が/が", "に/に"}) files.Unigram(p, -1.5, 0);
+  files.Unigram("き/聞", -4.1, 0);
+  files.Unigram("き/効", -4.6, 0);
+  files.Bigram("が/が", "き/効", -3.8);  // 0.3 over 聞's backed-off -4.1
+  files.Bigram("に/に", "き/効", -3.8);
+  files.Write();
+  mkdic::KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+  mkdic::DicModel model;
+  model.tags = {"動詞,自立,*,*,五段・カ行イ音便"};
+  model.records.push_back(Record("き", {{u"聞", 0}, {u"効", 0}}));
+  const auto number = [](const std::string&) { return 23; };
+  struct Case {
+    const char* name;
+    double subjectMargin;
+    size_t rules;
+  };
+  const Case cases[] = {
+      {"the default margin after が takes 0.3", RuleOptions().subjectMargin, 1},
+      {"a margin above 0.3 takes none", 0.5, 0},
+  };
+  for (const Case& c : cases) {
+    RuleOptions options;
+    options.subjectMargin = c.subjectMargin;
+    const std::vector<Rule> rules = PredicateStemRules(model, kkc, options, number);
+    ASSERT_EQ(c.rules, rules.size()) << c.name;
+    for (const Rule& r : rules) {
+      EXPECT_EQ(u"効", r.notation) << c.name;
+      EXPECT_EQ(Code("が"), r.condition.reading) << c.name << ": none after に";
+    }
+  }
+}
+
 TEST(ContextRules, AStemRuleAndAClauseConditionInTextAndBlock) {
   std::vector<Rule> rules;
   std::string error;

@@ -300,11 +300,26 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
                                      const std::function<int(const std::string&)>& number) {
   // The case particles: after は or も the clause before is as often a
   // topic as the predicate's argument.
-  std::vector<std::pair<std::string, int64_t>> particles;
+  //
+  // After を, に, で, と and へ the argument is mostly what tells a verb's
+  // homophones apart (時間を測る, 解決を図る; に 仕える over 使える at a
+  // smaller margin), so the particle alone must favour a stem clearly.
+  // After the subject's が the particle's favourite is mostly the verb of
+  // a thing's doing (効く, 降る, 絶える over 聞く, 振る, 耐える): a person
+  // does the other, and the pairs of the person nouns the model saw
+  // choose it there, so that a small margin serves.
+  struct Particle {
+    std::string code;
+    int64_t unit;
+    double margin;
+  };
+  std::vector<Particle> particles;
   for (const char* p : {"を", "に", "が", "で", "と", "へ"}) {
     const int64_t unit = kkc.UnitOfKey(std::string(p) + "/" + p);
     const std::string code = mkdic::ReadingCodeOf(p);
-    if (unit >= 0 && !code.empty()) particles.push_back({code, unit});
+    const double margin =
+        std::string_view(p) == "が" ? options.subjectMargin : options.predicateMargin;
+    if (unit >= 0 && !code.empty()) particles.push_back({code, unit, margin});
   }
   std::vector<Rule> rules;
   for (const mkdic::DicRecord& record : model.records) {
@@ -327,7 +342,7 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
       if (earlier || !HoldsKanji(record.words[f].notation)) continue;
       const int64_t firstUnit = kkc.Unit(record.reading, record.words[f].notation);
       if (firstUnit < 0) continue;
-      for (const auto& [code, particle] : particles) {
+      for (const auto& [code, particle, least] : particles) {
         Rule best;
         bool found = false;
         for (size_t k = f + 1; k < record.words.size(); ++k) {
@@ -343,7 +358,7 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
           bool seen = false;
           const double p = kkc.Bigram(particle, unit, &seen);
           const double margin = p - kkc.Bigram(particle, firstUnit, nullptr);
-          if (!seen || p < options.floor || margin < options.predicateMargin) continue;
+          if (!seen || p < options.floor || margin < least) continue;
           if (found && margin <= best.margin) continue;
           best = Rule{record.reading, w.notation, static_cast<uint8_t>(cls[k]), false,
                       RuleCondition{RuleCondition::kAncillaryIs, code, 0, 0}, p, margin, true};

@@ -71,8 +71,10 @@ struct RuleOptions {
   // after it, so a floor of -3.5 left nearly all of them to the usage order.
   double margin = 1.0;
   double floor = -4.5;
-  // The margin of a predicate's stem (PredicateStemRules).
+  // The margin of a predicate's stem (PredicateStemRules), and after the
+  // subject's が, which asks less (see there).
   double predicateMargin = 1.0;
+  double subjectMargin = 0.15;
   std::vector<std::string> particles = {"の", "を", "に", "が", "は", "で", "と", "も"};
 };
 

@@ -208,6 +208,7 @@ void Usage() {
                "                 case particle\n"
                "  --predicate-rule-margin M  their log10 margin over the first stem of the\n"
                "                 class after the particle (default 1.0)\n"
+               "  --subject-rule-margin M  the same after the subject's が (default 0.15)\n"
                "  --rule-margin M, --rule-floor F  the generator's log10 margin over the\n"
                "                 first word after a particle, and the least log10\n"
                "                 probability of the word after it (defaults 1.0, -4.5)\n"
@@ -418,6 +419,8 @@ int main(int argc, char** argv) {
       ruleOptions.margin = std::strtod(argv[++i], nullptr);
     } else if (arg == "--predicate-rule-margin" && i + 1 < argc) {
       ruleOptions.predicateMargin = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--subject-rule-margin" && i + 1 < argc) {
+      ruleOptions.subjectMargin = std::strtod(argv[++i], nullptr);
     } else if (arg == "--rule-floor" && i + 1 < argc) {
       ruleOptions.floor = std::strtod(argv[++i], nullptr);
     } else {
