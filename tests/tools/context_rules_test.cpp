@@ -336,6 +336,92 @@ TEST(ContextRules, AStemRuleAndAClauseConditionInTextAndBlock) {
   EXPECT_EQ(is, Bytes(b.begin() + at, b.begin() + at + is.size()));
 }
 
+// A reading whose first word is a noun gets a rule for its first prefix
+// where the model writes that prefix at least as often alone: the prefix
+// stands before a noun nearly always, the noun seldom.
+TEST(ContextRules, APrefixBeforeANounWhereTheModelWritesItAsOften) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"さい/際", "さい/再", "さい/最", "ふ/符", "ふ/不",
+                                            "やく/役", "やく/約", "さく/作", "さく/昨"});
+  files.Unigram("さい/際", -4.6, 0);
+  files.Unigram("さい/再", -4.0, 0);
+  files.Unigram("さい/最", -3.9, 0);  // likelier still, but not the first prefix
+  files.Unigram("ふ/符", -5.0, 0);
+  files.Unigram("ふ/不", -5.0, 0);  // as likely: enough
+  files.Unigram("やく/役", -3.4, 0);
+  files.Unigram("やく/約", -3.8, 0);  // the noun is likelier: none
+  files.Unigram("さく/作", -4.0, 0);
+  files.Unigram("さく/昨", -3.0, 0);
+  files.Write();
+  mkdic::KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+  mkdic::DicModel model;
+  model.tags = {"名詞,非自立,副詞可能,*,*", "接頭詞,名詞接続,*,*,*", "名詞,接尾,一般,*,*"};
+  model.records.push_back(Record("さい", {{u"際", 0}, {u"再", 1}, {u"最", 1}}));
+  model.records.push_back(Record("ふ", {{u"符", 0}, {u"不", 1}}));
+  model.records.push_back(Record("やく", {{u"役", 0}, {u"約", 1}}));
+  // A suffix first is no noun a clause shows alone.
+  model.records.push_back(Record("さく", {{u"作", 2}, {u"昨", 1}}));
+  const std::vector<Rule> rules = PrefixRules(model, kkc, [](const std::string& tag) {
+    return tag.rfind("接頭詞", 0) == 0 ? 19 : 1;
+  });
+  ASSERT_EQ(2u, rules.size());
+  EXPECT_EQ(u"再", rules[0].notation);
+  EXPECT_EQ(u"不", rules[1].notation);
+  for (const Rule& r : rules) {
+    EXPECT_EQ(19, r.pos);
+    EXPECT_FALSE(r.prefix || r.stem) << "the clause is the reading alone";
+    EXPECT_EQ(RuleCondition::kBeforeNoun, r.condition.kind);
+  }
+}
+
+// The text form names the condition; the block matches the clause's whole
+// reading with no punctuation after it, asks the clause after it to be a
+// noun (or a sahen noun with する) and the clause before it no adnominal.
+TEST(ContextRules, APrefixRuleInTextAndBlock) {
+  std::vector<Rule> rules;
+  std::string error;
+  ASSERT_TRUE(ParseRuleText("さい\t再\t19\texact\tbefore-noun\nかんすう\t関数\t1\texact\tends:の\n",
+                            &rules, &error))
+      << error;
+  ASSERT_EQ(2u, rules.size());
+  EXPECT_EQ(RuleCondition::kBeforeNoun, rules[0].condition.kind);
+  EXPECT_TRUE(rules[0].condition.reading.empty());
+  std::vector<Rule> again;
+  ASSERT_TRUE(ParseRuleText(FormatRuleText(rules), &again, &error)) << error;
+  ASSERT_EQ(2u, again.size());
+  EXPECT_EQ(RuleCondition::kBeforeNoun, again[0].condition.kind);
+
+  const Bytes b = WriteRuleBlock(rules);
+  // ｶﾝｽｳ sorts before ｻｲ: the prefix rule is the second, its premise with
+  // no punctuation permitted.
+  const uint32_t premises = U32(b, 17);
+  size_t at = premises + 8;
+  at += 1 + b[at];
+  const Bytes premise = {0x07, 0x1F, 1, 1, 0, 2, 0xBB, 0xB2};
+  EXPECT_EQ(premise, Bytes(b.begin() + at, b.begin() + at + premise.size()));
+  // Conditions: the particle's (0), then the prefix rule's four.
+  const uint32_t conditions = U32(b, 25);
+  ASSERT_EQ(5u, U32(b, conditions + 4));
+  at = conditions + 8;
+  at += 1 + b[at];
+  const Bytes noun = {0x07, 0x07, 1, 6, 4, 0x03, 1, 17};
+  const Bytes suru = {0x07, 0x07, 1, 6, 4, 0x03, 1, 36};
+  const Bytes either = {0x0E, 0x07, 1, 6, 5, 0x03, 2, 1, 0, 0, 0, 2, 0, 0, 0};
+  const Bytes adnominal = {0x07, 0x07, 2, 2, 4, 0x03, 1, 24};
+  for (const Bytes* want : {&noun, &suru, &either, &adnominal}) {
+    EXPECT_EQ(*want, Bytes(b.begin() + at, b.begin() + at + want->size()));
+    at += want->size();
+  }
+  // The second set holds the either-condition (3) and the adnominal's (4).
+  const uint32_t sets = U32(b, 29);
+  at = sets + 8;
+  at += 1 + b[at];
+  const Bytes set = {0x0B, 0x07, 1, 2, 3, 0, 0, 0, 4, 0, 0, 0};
+  EXPECT_EQ(set, Bytes(b.begin() + at, b.begin() + at + set.size()));
+}
+
 // A little lexicon: the compounds in kana, the quoting particle, adverbs and
 // verbs, and the dictionary's stems of the verbs.
 class KanaUseRulesTest : public ::testing::Test {

@@ -94,10 +94,12 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
   std::vector<Bytes> blocks[5];
   for (size_t i = 0; i < rules.size(); ++i) {
     const Rule& r = rules[i];
+    const bool beforeNoun = r.condition.kind == RuleCondition::kBeforeNoun;
     // The whole clause reading (target 1), matched exactly or as its
     // beginning; or the stem (target 2), exactly and with no punctuation.
     Bytes premise = r.stem ? Bytes{0x1F, 2, 1, 0, static_cast<uint8_t>(r.reading.size())}
-                           : Bytes{0x1F, 1, static_cast<uint8_t>(r.prefix ? 2 : 1), kPermitBoth,
+                           : Bytes{0x1F, 1, static_cast<uint8_t>(r.prefix ? 2 : 1),
+                                   beforeNoun ? uint8_t{0} : kPermitBoth,
                                    static_cast<uint8_t>(r.reading.size())};
     premise.insert(premise.end(), r.reading.begin(), r.reading.end());
     blocks[0].push_back(premise);
@@ -128,11 +130,25 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
       Bytes c = {0x07, 1, 2, 2, 0x1F, 1, 1, 0, static_cast<uint8_t>(y.size())};
       c.insert(c.end(), y.begin(), y.end());
       blocks[2].push_back(c);
+    } else if (beforeNoun) {
+      // The clause after it (target 6) a noun or sahen noun (test 1:17)
+      // or a sahen noun with する (test 1:36, 再|ログインして), and the
+      // clause before it (target 2) no adnominal (test 1:24, mode 2: must
+      // not hold; met where there is none).
+      const size_t noun = blocks[2].size();
+      blocks[2].push_back({0x07, 1, 6, 4, 0x03, 1, 17});
+      blocks[2].push_back({0x07, 1, 6, 4, 0x03, 1, 36});
+      Bytes either = {0x07, 1, 6, 5, 0x03, 2};
+      Put32(either, static_cast<uint32_t>(noun));
+      Put32(either, static_cast<uint32_t>(noun + 1));
+      blocks[2].push_back(either);
+      blocks[2].push_back({0x07, 2, 2, 4, 0x03, 1, 24});
     } else {
       blocks[2].push_back({0x07, 1, 2, 4, 0x03, r.condition.group, r.condition.item});
     }
-    Bytes set = {0x07, 1, 1};
-    Put32(set, static_cast<uint32_t>(i));
+    Bytes set = {0x07, 1, static_cast<uint8_t>(beforeNoun ? 2 : 1)};
+    Put32(set, static_cast<uint32_t>(blocks[2].size() - (beforeNoun ? 2 : 1)));
+    if (beforeNoun) Put32(set, static_cast<uint32_t>(blocks[2].size() - 1));
     blocks[3].push_back(set);
     Bytes rule = {0x1F};
     Put32(rule, RuleId(i));
@@ -194,13 +210,17 @@ bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::strin
       r.condition.kind = RuleCondition::kClauseIs;
       r.condition.reading = CodeOf(cond.substr(3));
       if (r.condition.reading.empty()) return fail("the clause reading is no kana");
+    } else if (cond == "before-noun") {
+      r.condition.kind = RuleCondition::kBeforeNoun;
     } else if (std::sscanf(cond.c_str(), "special:%u:%u", &group, &item) == 2 && group >= 1 &&
                group <= 8 && item <= 255) {
       r.condition.kind = RuleCondition::kSpecial;
       r.condition.group = static_cast<uint8_t>(group);
       r.condition.item = static_cast<uint8_t>(item);
     } else {
-      return fail("the condition is ends:<kana>, is:<kana>, anc:<kana> or special:<group>:<item>");
+      return fail(
+          "the condition is ends:<kana>, is:<kana>, anc:<kana>, special:<group>:<item> or "
+          "before-noun");
     }
     rules->push_back(r);
     return true;
@@ -218,6 +238,8 @@ std::string FormatRuleText(const std::vector<Rule>& rules) {
       out += "is:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
     } else if (r.condition.kind == RuleCondition::kAncillaryIs) {
       out += "anc:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
+    } else if (r.condition.kind == RuleCondition::kBeforeNoun) {
+      out += "before-noun";
     } else {
       out += "special:" + std::to_string(r.condition.group) + ":" +
              std::to_string(r.condition.item);
@@ -366,6 +388,47 @@ std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::
         }
         if (found) rules.push_back(best);
       }
+    }
+  }
+  return rules;
+}
+
+std::vector<Rule> PrefixRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
+                              const std::function<int(const std::string&)>& number) {
+  auto tagOf = [&](const mkdic::DicWord& w) -> const std::string* {
+    if (w.sources.empty() || w.sources[0] >= model.tags.size()) return nullptr;
+    return &model.tags[w.sources[0]];
+  };
+  std::vector<Rule> rules;
+  for (const mkdic::DicRecord& record : model.records) {
+    if (record.words.size() < 2) continue;
+    const mkdic::DicWord& first = record.words[0];
+    const std::string* firstTag = tagOf(first);
+    if (firstTag == nullptr || firstTag->rfind("名詞,", 0) != 0 ||
+        firstTag->rfind("名詞,接尾,", 0) == 0 || !HoldsKanji(first.notation))
+      continue;
+    const int64_t firstUnit = kkc.Unit(record.reading, first.notation);
+    if (firstUnit < 0) continue;
+    for (size_t k = 1; k < record.words.size(); ++k) {
+      const mkdic::DicWord& w = record.words[k];
+      const std::string* tag = tagOf(w);
+      if (tag == nullptr || tag->rfind("接頭詞,名詞接続,", 0) != 0 || !HoldsKanji(w.notation) ||
+          w.notation == first.notation)
+        continue;
+      // The reading's first prefix decides: the lookup shows it.
+      const int64_t unit = kkc.Unit(record.reading, w.notation);
+      const int pos = number(*tag);
+      if (unit >= 0 && pos >= 1 && pos <= 70 && kkc.Unigram(unit) >= kkc.Unigram(firstUnit)) {
+        Rule r;
+        r.reading = record.reading;
+        r.notation = w.notation;
+        r.pos = static_cast<uint8_t>(pos);
+        r.condition.kind = RuleCondition::kBeforeNoun;
+        r.log10Prob = kkc.Unigram(unit);
+        r.margin = kkc.Unigram(unit) - kkc.Unigram(firstUnit);
+        rules.push_back(r);
+      }
+      break;
     }
   }
   return rules;

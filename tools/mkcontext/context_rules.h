@@ -25,12 +25,15 @@ namespace mkcontext {
 
 // What a rule asks of the clause before the one it changes.
 struct RuleCondition {
-  enum Kind { kAncillaryEnds, kSpecial, kClauseIs, kAncillaryIs };
+  enum Kind { kAncillaryEnds, kSpecial, kClauseIs, kAncillaryIs, kBeforeNoun };
   Kind kind = kAncillaryEnds;
   // kAncillaryEnds: reading code the ancillary reading ends with;
   // kClauseIs: the clause's whole reading (a word with no ancillary part);
   // kAncillaryIs: the whole ancillary reading (a word and that particle
-  // alone, not a predicate's ずに).
+  // alone, not a predicate's ずに);
+  // kBeforeNoun: no reading; the changed clause is the rule's reading
+  // alone, with no punctuation, the clause after it a noun and the clause
+  // before it no adnominal (PrefixRules).
   std::string reading;
   uint8_t group = 0, item = 0;  // kSpecial: the numbered test
 };
@@ -55,7 +58,7 @@ std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules);
 
 // The text form, one rule a line (tab-separated):
 //   reading(kana)  notation  pos  exact|prefix|stem
-//   ends:<kana>|is:<kana>|anc:<kana>|special:<group>:<item>
+//   ends:<kana>|is:<kana>|anc:<kana>|special:<group>:<item>|before-noun
 // and, written by the generator, a sixth field "# <log10 P> <margin>". '#'
 // starts a comment line.
 bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::string* error);
@@ -103,6 +106,17 @@ std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBi
 std::vector<Rule> PredicateStemRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
                                      const RuleOptions& options,
                                      const std::function<int(const std::string&)>& number);
+
+// Rules for a prefix before a noun: where a reading's first word is a
+// noun written with a kanji and the first prefix of its reading (a
+// prefix of nouns, written with a kanji) is at least as likely in the
+// model alone, a rule shows the prefix for a clause that is the reading
+// alone right before a noun (再|ログイン, not 際). A prefix stands before
+// a noun nearly always and the noun seldom does, so the prefix is the
+// likelier there by far; the model's unit of the prefix is that use. A
+// clause after an adnominal keeps the noun (その|際).
+std::vector<Rule> PrefixRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
+                              const std::function<int(const std::string&)>& number);
 
 // Rules from the lexicon's kana compounds. The lexicon writes a verb in
 // kana inside a compound where the verb serves a bound use: the quotation

@@ -562,6 +562,12 @@ int main(int argc, char** argv) {
       rules.insert(rules.end(), stems.begin(), stems.end());
       ruleReport.predicateRules = stems.size();
     }
+    const std::vector<mkcontext::Rule> prefixes =
+        mkcontext::PrefixRules(model, kkc, [&](const std::string& tag) {
+          const mkdic::PosMapRow* row = map.Find(tag);
+          return row != nullptr && row->map && !row->regNumbers.empty() ? row->regNumbers[0] : 0;
+        });
+    rules.insert(rules.end(), prefixes.begin(), prefixes.end());
     ruleReport.rules = rules.size();
   }
   if (!rulesOut.empty()) {
