@@ -885,6 +885,50 @@ TEST(ApplyUsage, OrdersTheNounsOfEachByteByTheModel) {
   EXPECT_EQ(10, words[2].costByte);
 }
 
+TEST(ApplyUsage, PutsAStemOfOneKanaBehindItsRowsKanjiStemInANearTie) {
+  // The model gives a notation of one hiragana no usage, so the corpus
+  // alone counts the verb stem と, and it counts にとって's とっ too. Less
+  // than two cost steps ahead of 取, which the model attests as well, it
+  // goes behind it; it never goes behind a stem of another row (解 of 解く),
+  // and a lead of more than two steps stands (な of ない before 無).
+  const int8_t godan = -128;
+  const int8_t adjective = -96;
+  DicModel model;
+  model.tags = {"動詞,自立,*,*,五段・ラ行", "動詞,自立,*,*,五段・カ行イ音便",
+                "形容詞,自立,*,*,形容詞・アウオ段"};
+  model.records = {
+      {Code(u"と"),
+       {ModelWord(u"と", godan, 0, 0), ModelWord(u"取", godan, 0, 0),
+        ModelWord(u"解", godan, 1, 0)}},
+      {Code(u"な"), {ModelWord(u"な", adjective, 2, 0), ModelWord(u"無", adjective, 2, 0)}},
+  };
+  SortByReading(&model);
+  UsageData usage;
+  ASSERT_TRUE(usage.AddModelUnit("と", "取", -4.3));
+  ASSERT_TRUE(usage.AddModelUnit("と", "解", -3.0));
+  ASSERT_TRUE(usage.AddModelUnit("な", "無", -4.0));
+  CorpusCounts counts;
+  counts.tokens = 100000;
+  counts.words = {{"動詞,五段・ラ行", "と", "と", 217},
+                  {"動詞,五段・ラ行", "と", "取", 135},
+                  {"形容詞", "な", "な", 1100},
+                  {"形容詞", "な", "無", 190}};
+  usage.SetCorpus(counts);
+  UsageReport report;
+  ApplyUsage(usage, UsageWeights(), &model, &report);
+  const auto order = [&](const char16_t* reading) {
+    std::string s;
+    for (const DicWord& w : model.Find(Code(reading))->words) {
+      EXPECT_EQ(1, w.costByte) << Utf16ToUtf8(w.notation);
+      s += (s.empty() ? "" : " ") + Utf16ToUtf8(w.notation);
+    }
+    return s;
+  };
+  // The usage alone would give と 解 取.
+  EXPECT_EQ("解 取 と", order(u"と"));
+  EXPECT_EQ("な 無", order(u"な"));
+}
+
 TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {
   Build();
   // The analyser would otherwise prefer the longer word and take the

@@ -687,6 +687,35 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       }
     }
   }
+  // A predicate's stem of one hiragana (と of とる) has no usage of the
+  // model, which gives a notation of one hiragana none (there it is mostly
+  // a particle or an ending): its usage is the corpus's count alone, and
+  // MeCab counts among it the grammaticalised uses that our grammar reads
+  // as endings (the とっ of にとって). Where that count puts it less than
+  // two cost steps ahead of a stem of its own row in kanji that the model
+  // attests, nothing tells the spellings apart, and the spelling both
+  // sources attest goes first. A lead of more stands (ない before 無い).
+  const double kanaStemLead = std::pow(10.0, 2 / kCostStepsPerDecade);
+  for (DicRecord& record : model->records) {
+    std::vector<DicWord>& words = record.words;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const DicWord& kana = words[i];
+      if (kana.pos.code >= 0 || !IsInflectionUnit(kana.notation) || kana.modelUsage > 0 ||
+          kana.sources.empty()) {
+        continue;
+      }
+      for (size_t j = i + 1; j < words.size() && words[j].costByte == kana.costByte; ++j) {
+        const DicWord& kanji = words[j];
+        if (kanji.pos.code == kana.pos.code && kanji.modelUsage > 0 &&
+            !kanji.sources.empty() && kanji.sources[0] == kana.sources[0] &&
+            std::any_of(kanji.notation.begin(), kanji.notation.end(), IsKanji) &&
+            kana.usage < kanaStemLead * kanji.usage) {
+          std::rotate(words.begin() + i, words.begin() + i + 1, words.begin() + j + 1);
+          break;
+        }
+      }
+    }
+  }
 }
 
 uint8_t UsageCostByte(double usage) {

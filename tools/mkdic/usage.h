@@ -181,7 +181,11 @@ struct UsageReport {
 
 // Sets every word's usage probability, orders the words of each record by
 // it (words the data does not know keep their order behind those it
-// knows) and gives every word its cost byte (UsageCostByte).
+// knows) and gives every word its cost byte (UsageCostByte). Within a cost
+// byte some orders are set apart from the usage: the nouns by the model,
+// a katakana spelling behind the usual one, and a predicate's stem of one
+// hiragana behind its row's stem in kanji where the corpus alone puts it
+// less than two steps ahead.
 void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* model,
                 UsageReport* report);
 
