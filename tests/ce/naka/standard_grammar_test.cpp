@@ -232,6 +232,12 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"読んじゃう", u"ﾖﾝｼﾞｬｳ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ｼﾞｬ", 0x05}, {u"ｳ", 0x30}}},
       {"美しさ", u"ｳﾂｸｼｻ", 4, kAdjective, kNone, {{u"ｻ", 0x01}}},
       {"食べたい", u"ﾀﾍﾞﾀｲ", 3, kIchidan, kZeroIchidan, {{u"ﾀｲ", 0x30}}},
+      // the continuative of すぎる as a noun of excess, taking what a noun takes
+      {"食べすぎです", u"ﾀﾍﾞｽｷﾞﾃﾞｽ", 3, kIchidan, kZeroIchidan, {{u"ｽｷﾞ", 0xC0}, {u"ﾃﾞｽ", 0x20}}},
+      {"書きすぎの", u"ｶｷｽｷﾞﾉ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ｽｷﾞ", 0xC0}, {u"ﾉ", 0x41}}},
+      {"美しすぎだし。", u"ｳﾂｸｼｽｷﾞﾀﾞｼ｡", 4, kAdjective, kNone,
+       {{u"ｽｷﾞ", 0xC0}, {u"ﾀﾞ", 0x20}, {u"ｼ", 0x21}, {u"｡", 0x01}}},
       {"雨が", u"ｱﾒｶﾞ", 2, kNoun, kNone, {{u"ｶﾞ", 0x81}}},
       {"本を", u"ﾎﾝｦ", 2, kNoun, kNone, {{u"ｦ", 0x81}}},
       {"学校に", u"ｶﾞｯｺｳﾆ", 5, kNoun, kNone, {{u"ﾆ", 0x81}}},
