@@ -309,6 +309,11 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書きますという", u"ｶｷﾏｽﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ﾄｲｳ", 0x10}}},
       {"書こうという", u"ｶｺｳﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄｲｳ", 0x10}}},
       {"書けという", u"ｶｹﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x0C}, {{u"ﾄｲｳ", 0x10}}},
+      // and after the final な, as the quotative って is (したいなという, いいなって)
+      {"書きたいなという", u"ｶｷﾀｲﾅﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ﾀｲ", 0x30}, {u"ﾅ", 0x01}, {u"ﾄｲｳ", 0x10}}},
+      {"美しいなって", u"ｳﾂｸｼｲﾅｯﾃ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30},
+       {{u"ﾅ", 0x01}, {u"ｯﾃ", 0x21}}},
       // the particles that end a clause after という as after a predicate: か,
       // し, ので, the nominal の (だというか, だというし, だというのも)
       {"学生だというか", u"ｶﾞｸｾｲﾀﾞﾄｲｳｶ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}, {u"ｶ", 0x09}}},
