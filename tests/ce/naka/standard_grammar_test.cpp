@@ -321,6 +321,12 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書くというので", u"ｶｸﾄｲｳﾉﾃﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
        {{u"ﾄｲｳ", 0x10}, {u"ﾉﾃﾞ", 0x21}}},
       {"学生だというの", u"ｶﾞｸｾｲﾀﾞﾄｲｳﾉ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}, {u"ﾉ", 0x01}}},
+      // ある and ない after the composite そうで, and the bare そう quoted
+      {"書きそうである", u"ｶｷｿｳﾃﾞｱﾙ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ｿｳﾃﾞ", 0x40}, {u"ｱﾙ", 0x30}}},
+      {"美しそうでない", u"ｳﾂｸｼｿｳﾃﾞﾅｲ", 4, kAdjective, kNone, {{u"ｿｳﾃﾞ", 0x40}, {u"ﾅｲ", 0x30}}},
+      {"書きそうという", u"ｶｷｿｳﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ｿｳ", 0x01}, {u"ﾄｲｳ", 0x10}}},
       // the polite copula after よう, as だ after it
       {"書くようです", u"ｶｸﾖｳﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾖｳ", 0x01}, {u"ﾃﾞｽ", 0x20}}},
       {"書いたようでしょう", u"ｶｲﾀﾖｳﾃﾞｼｮｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
