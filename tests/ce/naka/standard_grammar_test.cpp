@@ -321,6 +321,13 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書くというので", u"ｶｸﾄｲｳﾉﾃﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
        {{u"ﾄｲｳ", 0x10}, {u"ﾉﾃﾞ", 0x21}}},
       {"学生だというの", u"ｶﾞｸｾｲﾀﾞﾄｲｳﾉ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}, {u"ﾉ", 0x01}}},
+      // ほしい after the て form, the wish of another's doing, in kana
+      {"書いてほしい", u"ｶｲﾃﾎｼｲ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾃ", 0x21}, {u"ﾎｼｲ", 0x30}}},
+      {"食べてほしかった", u"ﾀﾍﾞﾃﾎｼｶｯﾀ", 3, kIchidan, kZeroIchidan,
+       {{u"ﾃ", 0x21}, {u"ﾎｼｶｯ", 0x42}, {u"ﾀ", 0x30}}},
+      {"読んでほしければ", u"ﾖﾝﾃﾞﾎｼｹﾚﾊﾞ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82},
+       {{u"ﾃﾞ", 0x21}, {u"ﾎｼｹﾚ", 0x08}, {u"ﾊﾞ", 0x21}}},
       // ある and ない after the composite そうで, and the bare そう quoted
       {"書きそうである", u"ｶｷｿｳﾃﾞｱﾙ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
        {{u"ｿｳﾃﾞ", 0x40}, {u"ｱﾙ", 0x30}}},
