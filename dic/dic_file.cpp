@@ -349,7 +349,7 @@ int CDicFile::DicOpen(int /*unused*/) {
     if (locked < 0) return 0;
     if (locked == 0) resumed = 0;
   }
-  if (resumed == 0 && (!CheckDic() || !Open())) return 0;
+  if (resumed == 0 && ((!m_bStatusJustChecked && !CheckDic()) || !Open())) return 0;
   HandVersionToRecord();
   // The open holds the file's lock now: tables loaded before another
   // writer's change are stale. Tables that still hold were read, as the

@@ -157,6 +157,12 @@ class CDicFile : public CQuibFile {
   // changed (or no status was held); 0 (last error 3) when the status
   // cannot be taken.
   virtual int CheckDic();
+  // Told by a set that opens its files right after its own CheckDic of
+  // them, for the length of one DicOpen call: the open takes the status
+  // that check recorded as its own, rather than a second lookup of the
+  // name microseconds later (the learning opens the user dictionary twice
+  // a commit). Anything else opens with its own check.
+  void SetStatusJustChecked(bool checked) { m_bStatusJustChecked = checked; }
   // The kind test. The caller has set the file name and read access; the
   // test opens the file and closes it again on every return. `kind` is
   // always written (0 when none), `user` on the kinds that carry a user
@@ -484,6 +490,7 @@ class CDicFile : public CQuibFile {
   int WritePermission(int bit, int allowed);
 
   int m_bLoaded;
+  bool m_bStatusJustChecked = false;  // SetStatusJustChecked
   DWORD m_dwLoads = 0;  // reads of the tables (GetLoadCount)
   CCmnHeader m_CmnHeader;
   CDicHeader m_DicHeader;

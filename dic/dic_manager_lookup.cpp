@@ -318,9 +318,9 @@ int CDicManager::LrnEnd(const tagDICGET* get) {
   // The default set stays open for reading between learning sequences.
   CDicSet* set = GetSet(m_Property.GetDefaultDic());
   if (set != nullptr) {
-    set->CheckDic();
+    const bool checked = set->CheckDic() != 0;
     if (!set->SetDicOpenMode(kDicOpenRead)) result = 0;
-    if (!set->Open(0)) return 0;
+    if (!set->Open(0, checked)) return 0;
   }
   return result;
 }
@@ -354,7 +354,7 @@ int CDicManager::AppendWord(const tagTANGO* word) {
 int CDicManager::DeleteWord(const tagTANGO* word, DWORD mode) {
   CDicSet* set = ActiveSet();
   if (set == nullptr) return 0;
-  if (!set->CheckDic() || !set->SetDicOpenMode(kDicOpenReadWrite) || !set->Open(0)) return 0;
+  if (!set->CheckDic() || !set->SetDicOpenMode(kDicOpenReadWrite) || !set->Open(0, true)) return 0;
   const int result = set->DeleteWord(word, m_Property, static_cast<WORD>(mode));
   const DicError error = DicLastError();
   if (!set->Close()) return 0;

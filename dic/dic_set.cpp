@@ -256,7 +256,7 @@ bool AnyUsedSystem(CDicFile* const* dics, const int* useFlags) {
 
 }  // namespace
 
-int CDicSet::Open(int withTables) {
+int CDicSet::Open(int withTables, bool justChecked) {
   if (!AnyUsedSystem(m_apDic, m_anUseFlag)) {
     dSetLastError(DICERR_NO_DICSET);
     return 0;
@@ -267,11 +267,16 @@ int CDicSet::Open(int withTables) {
     dSetLastError(error);
     return 0;
   };
-  if (m_apDic[kDicSlotUser] != nullptr && !m_apDic[kDicSlotUser]->DicOpen(withTables))
-    return fail();
+  // The mark lasts for the one call, so that no later open skips its check.
+  auto open = [withTables, justChecked](CDicFile* dic) {
+    dic->SetStatusJustChecked(justChecked);
+    const int opened = dic->DicOpen(withTables);
+    dic->SetStatusJustChecked(false);
+    return opened;
+  };
+  if (m_apDic[kDicSlotUser] != nullptr && !open(m_apDic[kDicSlotUser])) return fail();
   for (int slot = 0; slot < kDicSlotSystem; ++slot) {
-    if (m_apDic[slot] != nullptr && m_anUseFlag[slot] && !m_apDic[slot]->DicOpen(withTables))
-      return fail();
+    if (m_apDic[slot] != nullptr && m_anUseFlag[slot] && !open(m_apDic[slot])) return fail();
   }
   if (m_nMainSystem == -1) {
     for (int slot = 0; slot < kDicSlotSystem; ++slot) {

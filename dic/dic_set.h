@@ -116,8 +116,10 @@ class CDicSet {
   int SetDicOpenMode(DWORD mode);
   // Opens the user dictionary and every used system dictionary; 0 with
   // last error 16 when no system dictionary is used. The argument is
-  // handed to the files, which do not use it.
-  int Open(int withTables);
+  // handed to the files, which do not use it. `justChecked`: the caller's
+  // CheckDic of the set succeeded right before, and the opens take its
+  // status of each file rather than taking it again.
+  int Open(int withTables, bool justChecked = false);
   // Closes every dictionary; the full close writes the exception area
   // back first and empties the line-up.
   int Close();

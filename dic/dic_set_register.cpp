@@ -33,7 +33,7 @@ int HinsiCount(const CTangoInfoEdit& word, int loose) {
 
 int CDicSet::OpenForLearning() {
   if (m_bLrnOpen) return 1;
-  if (!SetDicOpenMode(kDicOpenReadWrite) || !CheckDic() || !Open(0)) return 0;
+  if (!SetDicOpenMode(kDicOpenReadWrite) || !CheckDic() || !Open(0, true)) return 0;
   m_bLrnOpen = 1;
   return 1;
 }
