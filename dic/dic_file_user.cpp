@@ -522,7 +522,19 @@ int CDicFileUser::DicClose() { return SaveAndEnd(EndMode::kClose); }
 
 int CDicFileUser::DicSuspend() { return SaveAndEnd(EndMode::kPark); }
 
+int CDicFileUser::DicSuspendForReading() { return SaveAndEnd(EndMode::kParkForReading); }
+
 int CDicFileUser::DicSave() { return SaveAndEnd(EndMode::kKeep); }
+
+int CDicFileUser::ParkForReading() {
+  if (!Park()) return 0;
+  // The handle may write (its descriptor was opened for reading and
+  // writing), but it comes back as a reader's, without its lock: the park
+  // took the file's status under the exclusive lock, after the change
+  // ended, so that any other writer's change after it shows at the resume.
+  if (IsParked()) m_dwOpenMode = DIC_ACCESS_READ;
+  return 1;
+}
 
 int CDicFileUser::ResumedCleanly() {
   // A change cut off part-way moves the file's times, so that the resume
@@ -552,7 +564,9 @@ int CDicFileUser::SaveAndEnd(EndMode how) {
   }
   if (m_dwOpenMode != DIC_ACCESS_READWRITE) {
     if (how == EndMode::kKeep) return 1;
-    return how == EndMode::kPark ? Park() : CDicFile::DicClose();
+    return how == EndMode::kPark || (how == EndMode::kParkForReading && m_dwOpenMode == DIC_ACCESS_READ)
+               ? Park()
+               : CDicFile::DicClose();
   }
   if (!Resync()) return 0;
   // What a failure must give back: the flags of the areas written so far
@@ -595,6 +609,7 @@ int CDicFileUser::SaveAndEnd(EndMode how) {
     RecordOwnChanges();
     if (how == EndMode::kKeep) return 1;
     m_Journal.Close();
+    if (how == EndMode::kParkForReading) return ParkForReading();
     return how == EndMode::kPark ? Park() : CDicFile::Close();
   }
 

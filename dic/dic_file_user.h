@@ -98,6 +98,14 @@ class CDicFileUser : public CDicFile {
   int DicClose() override;
   // DicClose, but the handle is parked (CQuibFile::Park) instead of closed.
   int DicSuspend();
+  // DicSuspend for a writer that reads next (the end of learning, after
+  // which the set opens for reading at once): the handle is parked as a
+  // reader's, so that the open for reading takes it back with a reader's
+  // checks (the name's status and the change count, against the status
+  // the park took under the exclusive lock) instead of closing the file
+  // and opening it afresh. A handle open for writing alone is closed, as
+  // DicClose does.
+  int DicSuspendForReading();
   // DicClose, but the handle stays open with its lock: for a writer that a
   // run of commands holds. Its finished changes are in the file; with
   // BatchChanges they stay one change of the journal, made durable when
@@ -198,8 +206,10 @@ class CDicFileUser : public CDicFile {
   int ResumedCleanly() override;
   // What DicClose, DicSuspend and DicSave share: the areas and the header
   // are saved, then the handle is closed, parked or kept.
-  enum class EndMode { kClose, kPark, kKeep };
+  enum class EndMode { kClose, kPark, kParkForReading, kKeep };
   int SaveAndEnd(EndMode how);
+  // Parks the handle and gives it a reader's open mode (DicSuspendForReading).
+  int ParkForReading();
   // After this object's own finished changes, the recorded file status
   // (GetFileInfo) becomes the file's present one.
   void RecordOwnChanges();

@@ -308,7 +308,10 @@ int CDicManager::LrnEnd(const tagDICGET* get) {
   const DWORD reopened = m_Property.GetDefaultDic();
   for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
     CDicSet* set = m_apDicSet[index];
-    if (set == nullptr || set->LrnEnd(get, index == reopened)) continue;
+    if (set == nullptr ||
+        set->LrnEnd(get, index == reopened, index == reopened && !HeldByHandle(index))) {
+      continue;
+    }
     // What the set could not save must not be learned on top of.
     const DicError error = DicLastError();
     m_Property.SetGakuMode(index, 0, nullptr);

@@ -319,6 +319,15 @@ int CDicSet::CloseUserDic() {
   return result;
 }
 
+int CDicSet::ParkUserDicForReading() {
+  m_bUserSuspended = 0;
+  StoreExcCancel();
+  CDicFileUser* user = UserDic();
+  int result = user == nullptr || user->DicSuspendForReading() ? 1 : 0;
+  ClearLineup();
+  return result;
+}
+
 int CDicSet::SuspendUserDic(bool held) {
   CDicFileUser* user = UserDic();
   if (user == nullptr) return 1;

@@ -127,6 +127,10 @@ class CDicSet {
   // As Close for the user dictionary alone: the system dictionaries, which
   // are only read, stay open with what they loaded.
   int CloseUserDic();
+  // CloseUserDic for the end of learning when the set opens for reading
+  // next: the user dictionary's handle stays parked for that open
+  // (CDicFileUser::DicSuspendForReading).
+  int ParkUserDicForReading();
   // Between two commands the set holds no lock on its user dictionary, so
   // that another engine object or process may write it: the end of a
   // command saves what an open user dictionary keeps in memory, as a close
@@ -220,8 +224,11 @@ class CDicSet {
   int LrnStart(const tagDICGET* get);
   // Closes what learning opened; with `keepSystems` the system
   // dictionaries stay open for the reads after it (the default set's,
-  // which the manager opens again at once).
-  int LrnEnd(const tagDICGET* get, bool keepSystems = false);
+  // which the manager opens again at once), and with `parkUser` too the
+  // user dictionary's handle stays parked for that open
+  // (ParkUserDicForReading): not for a set a utility handle holds, whose
+  // reader keeps its lock from one command to the next.
+  int LrnEnd(const tagDICGET* get, bool keepSystems = false, bool parkUser = false);
   int LrnTango(const tagDICGET* get, const CDicProperty& props);
   int LrnTangokan(const tagDICGET* get, const CDicProperty& props);
   int LrnCat(const tagGAKTGT* target, const tagGAKINF* info, const CDicProperty& props, WORD mode);

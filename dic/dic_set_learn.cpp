@@ -51,12 +51,14 @@ int CDicSet::LrnStart(const tagDICGET*) {
   return 1;
 }
 
-int CDicSet::LrnEnd(const tagDICGET*, bool keepSystems) {
+int CDicSet::LrnEnd(const tagDICGET*, bool keepSystems, bool parkUser) {
   if (!m_bLrnOpen) return 1;
   m_bLrnOpen = 0;
   // Learning wrote the user dictionary alone: the system dictionaries,
-  // only read, need no close and open again around it.
-  return (keepSystems ? CloseUserDic() : Close()) ? 1 : 0;
+  // only read, need no close and open again around it, and the set that
+  // opens for reading next takes the user dictionary's handle back.
+  if (!keepSystems) return Close() ? 1 : 0;
+  return (parkUser ? ParkUserDicForReading() : CloseUserDic()) ? 1 : 0;
 }
 
 int CDicSet::LrnTango(const tagDICGET* get, const CDicProperty& props) {

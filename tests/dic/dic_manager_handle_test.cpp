@@ -1,7 +1,9 @@
 // The dictionaries the utility commands open by handle: handles, their
 // refusals, and the word, comment, co-occurrence and listing operations on
 // what they name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -342,6 +344,46 @@ TEST_F(DicManagerHandleTest, ASetHeldByHandleFinishesEachChangeWithinAHold) {
   ASSERT_EQ(1, mgr.Close(&write));
   EXPECT_EQ((std::vector<std::u16string>{u"\u9BF0", u"\u9B8E", u"\u611B", u"\u85CD"}),
             Candidates(kYomiAi));
+}
+
+// A set that a utility handle holds keeps its user dictionary open from
+// one command to the next, under its lock: the end of learning opens it for
+// reading under the lock again, rather than taking the learning's handle
+// back as a reader whose lock waits until it reads the file.
+TEST_F(DicManagerHandleTest, ASetHeldByHandleReadsUnderItsLockAfterLearning) {
+  ASSERT_EQ(1, BuildSet(0));
+  const std::string path = User("user.dic");
+  auto freeForAWriter = [&path] {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool free = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+    close(fd);
+    return free;
+  };
+  tagDICSET read = SetSelector(0);
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.Open(&read, kDicVersionStandard, DIC_ACCESS_READ, nullptr));
+  mgr.EndCommand();
+  quibtest::DicLookup lookup(kYomiAi);
+  mgr.BeginCommand();
+  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
+  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
+  mgr.EndCommand();
+  for (int step = 0; step < 3; ++step) {
+    mgr.BeginCommand();
+    const int done = step == 0   ? mgr.LrnStart(&lookup.get)
+                     : step == 1 ? mgr.LrnTango(&lookup.get)
+                                 : mgr.LrnEnd(&lookup.get);
+    mgr.EndCommand();
+    ASSERT_EQ(1, done) << "step " << step << ": " << dGetLastError();
+  }
+  EXPECT_FALSE(freeForAWriter()) << "the handle's reader holds its lock between commands";
+  ASSERT_EQ(1, mgr.Close(&read));
+  EXPECT_TRUE(freeForAWriter());
+  EXPECT_EQ((std::vector<std::u16string>{u"\u85CD", u"\u611B"}), Candidates(kYomiAi));
 }
 
 TEST_F(DicManagerHandleTest, CoOccurrencePairsAreListedAndMergedIntoAnotherSet) {

@@ -351,6 +351,59 @@ TEST_F(DicManagerCommandTest, AHeldWriterKeepsTheFileWhileEachStepEndsInIt) {
   EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Command(other, kYomiAi));
 }
 
+// The end of learning leaves the user dictionary's handle parked as a
+// reader's for the reads after it, rather than opening the file afresh:
+// the next command still reads a change made after the learning, whether
+// another writer wrote the file (within the same tick of the file clock,
+// which only the change count shows) or a file was put in its place.
+TEST_F(DicManagerCommandTest, TheReaderLeftByTheEndOfLearningReadsTheNextChangeOfTheFile) {
+  ASSERT_EQ(1, BuildSet(0));
+  const std::string path = User("user.dic");
+  const std::vector<BYTE> unlearned = quibtest::ReadBytes(path);
+  CDicManager other(folders.mng(), 0);
+  ASSERT_NO_FATAL_FAILURE(BuildOther(other));
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::u16string> after;
+  } cases[] = {
+      {"the file before the learning put in its place",
+       [&] {
+         quibtest::WriteBytes(path + ".new", unlearned);
+         ASSERT_EQ(0, chmod((path + ".new").c_str(), 0600));
+         ASSERT_EQ(0, rename((path + ".new").c_str(), path.c_str()));
+       },
+       {u"愛", u"藍"}},
+      {"another writer's word",
+       [&] { ASSERT_EQ(1, Register(other, {kYomiAi, u"娃"})) << dGetLastError(); },
+       {u"娃", u"藍", u"愛"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    // Learns the second word of the reading in one held run, as a commit does.
+    Lookup lookup(kYomiAi);
+    mgr.BeginCommand();
+    ASSERT_NO_FATAL_FAILURE(ReadFirstTwo(lookup));
+    mgr.EndCommand();
+    mgr.HoldUserDics();
+    for (int step = 0; step < 3; ++step) {
+      mgr.BeginCommand();
+      const int done = step == 0   ? mgr.LrnStart(&lookup.get)
+                       : step == 1 ? mgr.LrnTango(&lookup.get)
+                                   : mgr.LrnEnd(&lookup.get);
+      mgr.EndCommand();
+      ASSERT_EQ(1, done) << "step " << step << ": " << dGetLastError();
+    }
+    mgr.LetGoUserDics();
+    EXPECT_TRUE(FreeForAWriter(path)) << "the parked reader holds no lock";
+    EXPECT_TRUE(JournalIsEmpty(path));
+    EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Command(other, kYomiAi))
+        << "the learning is in the file";
+    ASSERT_NO_FATAL_FAILURE(c.make());
+    EXPECT_EQ(c.after, Command(mgr, kYomiAi));
+  }
+}
+
 // A process that ends in the middle of a learning run (killed, crashed)
 // leaves the run's steps in the file under the journal: the next open, in
 // another process, undoes them all, and the file is as it was before the
