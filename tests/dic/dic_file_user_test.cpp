@@ -20,9 +20,11 @@
 #include "dic/dic_error.h"
 #include "dic/dic_resource.h"
 #include "dic_file_support.h"
+#include "file_lock_probe.h"
 
 namespace {
 
+using quibtest::FreeForAWriter;
 using quibtest::TestWord;
 using Bytes = std::vector<BYTE>;
 
@@ -581,18 +583,6 @@ TEST_F(UserDicTest, ABlockWithoutRecordsAnswersAsReadingItWould) {
   }
 }
 
-// Whether another process could take the file's write lock now.
-bool FreeForAnotherProcess(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  const bool free = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-  close(fd);
-  return free;
-}
-
 // Another process's finished change as the file sees it: under that
 // process's write lock, the bytes of the file become `image`.
 bool ChangedByAnotherProcess(const std::string& path, const Bytes& image) {
@@ -646,13 +636,13 @@ TEST_F(UserDicTest, AReaderResumedWithoutItsLockTakesItOnlyForTheFileAndOnlyIfUn
     EXPECT_FALSE(reader.IsLockDeferred()) << "a full open locks the file";
     EXPECT_EQ(0, HasRecord(reader, theirs.yomi));
     ASSERT_EQ(1, reader.DicSuspend());
-    EXPECT_TRUE(FreeForAnotherProcess(path)) << "parked";
+    EXPECT_TRUE(FreeForAWriter(path)) << "parked";
 
     ASSERT_EQ(1, reader.DicOpen(0));
     EXPECT_TRUE(reader.IsLockDeferred());
     EXPECT_EQ(0, HasRecord(reader, theirs.yomi)) << "from the blocks kept in memory";
     EXPECT_TRUE(reader.IsLockDeferred()) << "nothing was read from the file";
-    EXPECT_TRUE(FreeForAnotherProcess(path));
+    EXPECT_TRUE(FreeForAWriter(path));
     if (change) {
       ASSERT_TRUE(ChangedByAnotherProcess(path, changed));
       EXPECT_EQ(0, HasRecord(reader, theirs.yomi))
@@ -665,7 +655,7 @@ TEST_F(UserDicTest, AReaderResumedWithoutItsLockTakesItOnlyForTheFileAndOnlyIfUn
       int found = -1;
       EXPECT_EQ(0, reader.GetHinsi(B(kSpreadReadings[6]), row, flags, found));
       EXPECT_FALSE(reader.IsOpen());
-      EXPECT_TRUE(FreeForAnotherProcess(path)) << "the handle is gone";
+      EXPECT_TRUE(FreeForAWriter(path)) << "the handle is gone";
       // The next command opens the file afresh and reads the change.
       ASSERT_EQ(1, reader.DicSuspend());
       ASSERT_EQ(1, reader.DicOpen(0));
@@ -673,9 +663,9 @@ TEST_F(UserDicTest, AReaderResumedWithoutItsLockTakesItOnlyForTheFileAndOnlyIfUn
     } else {
       EXPECT_EQ(0, HasRecord(reader, kSpreadReadings[6]));
       EXPECT_FALSE(reader.IsLockDeferred()) << "that lookup read the file";
-      EXPECT_FALSE(FreeForAnotherProcess(path)) << "under the reader's lock";
+      EXPECT_FALSE(FreeForAWriter(path)) << "under the reader's lock";
       ASSERT_EQ(1, reader.DicSuspend());
-      EXPECT_TRUE(FreeForAnotherProcess(path)) << "the park lets the lock go";
+      EXPECT_TRUE(FreeForAWriter(path)) << "the park lets the lock go";
     }
     ASSERT_EQ(1, reader.DicClose());
   }

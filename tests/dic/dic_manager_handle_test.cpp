@@ -1,9 +1,7 @@
 // The dictionaries the utility commands open by handle: handles, their
 // refusals, and the word, comment, co-occurrence and listing operations on
 // what they name.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +10,11 @@
 
 #include "dic/user_dic_journal.h"
 #include "dic_manager_support.h"
+#include "file_lock_probe.h"
 
 namespace {
 
+using quibtest::FreeForAWriter;
 using quibtest::kWordAi;
 using quibtest::kWordMosquito;
 using quibtest::kYomiAi;
@@ -353,16 +353,6 @@ TEST_F(DicManagerHandleTest, ASetHeldByHandleFinishesEachChangeWithinAHold) {
 TEST_F(DicManagerHandleTest, ASetHeldByHandleReadsUnderItsLockAfterLearning) {
   ASSERT_EQ(1, BuildSet(0));
   const std::string path = User("user.dic");
-  auto freeForAWriter = [&path] {
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool free = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-    close(fd);
-    return free;
-  };
   tagDICSET read = SetSelector(0);
   mgr.BeginCommand();
   ASSERT_EQ(1, mgr.Open(&read, kDicVersionStandard, DIC_ACCESS_READ, nullptr));
@@ -380,9 +370,9 @@ TEST_F(DicManagerHandleTest, ASetHeldByHandleReadsUnderItsLockAfterLearning) {
     mgr.EndCommand();
     ASSERT_EQ(1, done) << "step " << step << ": " << dGetLastError();
   }
-  EXPECT_FALSE(freeForAWriter()) << "the handle's reader holds its lock between commands";
+  EXPECT_FALSE(FreeForAWriter(path)) << "the handle's reader holds its lock between commands";
   ASSERT_EQ(1, mgr.Close(&read));
-  EXPECT_TRUE(freeForAWriter());
+  EXPECT_TRUE(FreeForAWriter(path));
   EXPECT_EQ((std::vector<std::u16string>{u"\u85CD", u"\u611B"}), Candidates(kYomiAi));
 }
 

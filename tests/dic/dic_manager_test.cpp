@@ -1,6 +1,5 @@
 // The dictionary manager's sets, properties and modes, and its lookups,
 // learning and words on the active set.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,9 +16,11 @@
 #include "dic/dic_hinsi.h"
 #include "dic/user_dic_journal.h"
 #include "dic_manager_support.h"
+#include "file_lock_probe.h"
 
 namespace {
 
+using quibtest::FreeForAWriter;
 using quibtest::kWordAi;
 using quibtest::kYomiA;
 using quibtest::kYomiAi;
@@ -138,19 +139,6 @@ TEST_F(DicManagerTest, AWordIsRegisteredLookedUpAndDeletedInTheActiveSet) {
 
   ASSERT_EQ(1, mgr.DeleteWord(&t, 0)) << dGetLastError();
   EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
-}
-
-// Whether another writer could take the file now: the write lock an open
-// file description of its own would take is free.
-bool FreeForAWriter(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  const bool free = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-  close(fd);
-  return free;
 }
 
 class DicManagerCommandTest : public DicManagerTest {
