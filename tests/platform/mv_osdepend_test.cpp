@@ -122,13 +122,14 @@ double PausesCpuMs(int times, std::chrono::microseconds pause) {
 // (Waiters that polled before sleeping spent 0.2 ms a wait after every
 // pause, and on one core every wait.) A paused hand-off is held against a
 // back-to-back one and the pause alone, measured in the same attempt, so a
-// loaded machine slows all three alike; the best of three attempts counts,
-// so a burst of load in one does not decide.
+// loaded machine slows all three alike; the best of five attempts counts,
+// so a burst of load, or a pause that found the code cold on a virtual
+// machine, does not decide.
 TEST(QbThreadTest, WaitersSpendNoProcessorTimeWaiting) {
   constexpr int kHandOffs = 200;
   const std::chrono::microseconds pause(2000);
   double paused = 0, backToBack = 0, pauses = 0, bestExcess = 1e9;
-  for (int attempt = 0; attempt < 3 && bestExcess > 0.1 * kHandOffs; ++attempt) {
+  for (int attempt = 0; attempt < 5 && bestExcess > 0.1 * kHandOffs; ++attempt) {
     const double b = HandOffCpuMs(kHandOffs, std::chrono::microseconds(0));
     const double q = PausesCpuMs(kHandOffs, pause);
     const double p = HandOffCpuMs(kHandOffs, pause);
