@@ -362,14 +362,7 @@ TEST_F(DicManagerHandleTest, ASetHeldByHandleReadsUnderItsLockAfterLearning) {
   ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
   ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
   mgr.EndCommand();
-  for (int step = 0; step < 3; ++step) {
-    mgr.BeginCommand();
-    const int done = step == 0   ? mgr.LrnStart(&lookup.get)
-                     : step == 1 ? mgr.LrnTango(&lookup.get)
-                                 : mgr.LrnEnd(&lookup.get);
-    mgr.EndCommand();
-    ASSERT_EQ(1, done) << "step " << step << ": " << dGetLastError();
-  }
+  ASSERT_NO_FATAL_FAILURE(LearnInCommands(&lookup.get));
   EXPECT_FALSE(FreeForAWriter(path)) << "the handle's reader holds its lock between commands";
   ASSERT_EQ(1, mgr.Close(&read));
   EXPECT_TRUE(FreeForAWriter(path));

@@ -158,6 +158,19 @@ class DicManagerFixture : public ::testing::Test {
     return out;
   }
 
+  // Learns the word `get` last read as a commit does: the start, the word
+  // and the end of learning, each a command of its own.
+  void LearnInCommands(tagDICGET* get) {
+    for (int step = 0; step < 3; ++step) {
+      mgr.BeginCommand();
+      const int done = step == 0   ? mgr.LrnStart(get)
+                       : step == 1 ? mgr.LrnTango(get)
+                                   : mgr.LrnEnd(get);
+      mgr.EndCommand();
+      ASSERT_EQ(1, done) << "step " << step << ": " << dGetLastError();
+    }
+  }
+
   DicFolders folders;
   CDicManager mgr;
 };

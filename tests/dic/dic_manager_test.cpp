@@ -374,14 +374,7 @@ TEST_F(DicManagerCommandTest, TheReaderLeftByTheEndOfLearningReadsTheNextChangeO
     ASSERT_NO_FATAL_FAILURE(ReadFirstTwo(lookup));
     mgr.EndCommand();
     mgr.HoldUserDics();
-    for (int step = 0; step < 3; ++step) {
-      mgr.BeginCommand();
-      const int done = step == 0   ? mgr.LrnStart(&lookup.get)
-                       : step == 1 ? mgr.LrnTango(&lookup.get)
-                                   : mgr.LrnEnd(&lookup.get);
-      mgr.EndCommand();
-      ASSERT_EQ(1, done) << "step " << step << ": " << dGetLastError();
-    }
+    ASSERT_NO_FATAL_FAILURE(LearnInCommands(&lookup.get));
     mgr.LetGoUserDics();
     EXPECT_TRUE(FreeForAWriter(path)) << "the parked reader holds no lock";
     EXPECT_TRUE(JournalIsEmpty(path));
