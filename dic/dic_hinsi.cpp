@@ -1,5 +1,6 @@
 #include "dic/dic_hinsi.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "dic/dic_bytes.h"
@@ -18,12 +19,33 @@ bool HasNumber(const CDicHinsiCoreIF& pos, int number, int loose) {
   return false;
 }
 
+// The rows of each code, in the table's order: a word's part of speech is
+// looked up for every record a lookup in a user dictionary decodes, and a
+// walk of all 88 rows cost more than the rest of the decoding.
+struct RowsByCode {
+  static constexpr int16_t kNone = -1;
+  int16_t first[256];
+  int16_t next[kDicHinTblRows];
+  RowsByCode() {
+    for (int16_t& r : first) r = kNone;
+    // Linked from the last row up, so that each code's chain runs in the
+    // table's order and the first row that matches is the same row.
+    for (int r = kDicHinTblRows - 1; r >= 0; --r) {
+      const BYTE code = static_cast<BYTE>(DicHinTbl[r].chCode);
+      next[r] = first[code];
+      first[code] = static_cast<int16_t>(r);
+    }
+  }
+};
+
 // The first row of the 88 with that code whose sub-code is 0 or `sub`
 // (when `withSub`); null when none.
 const tagDICHINTBL* FindRowByCode(signed char code, bool withSub, BYTE sub) {
-  for (int r = 0; r < kDicHinTblRows; ++r) {
+  // Process-wide because the table is: built once, at the first lookup
+  // (the language makes that build thread-safe), and only read after.
+  static const RowsByCode rows;
+  for (int r = rows.first[static_cast<BYTE>(code)]; r != RowsByCode::kNone; r = rows.next[r]) {
     const tagDICHINTBL& row = DicHinTbl[r];
-    if (row.chCode != code) continue;
     if (row.bySubCode == 0 || (withSub && row.bySubCode == sub)) return &row;
   }
   return nullptr;

@@ -107,6 +107,35 @@ TEST(HinsiNumbers, EveryNumberRoundTripsThroughEachForm) {
   }
 }
 
+TEST(HinsiNumbers, EveryCodeAndSubCodeFindsTheTablesFirstMatchingRow) {
+  // The number of an ordinary code is that of the first row of the table
+  // with the code whose sub-code is 0 or the word's own, for every code
+  // and sub-code a damaged or future file may hold.
+  auto expected = [](signed char code, bool withSub, BYTE sub) {
+    for (int r = 0; r < kDicHinTblRows; ++r) {
+      const tagDICHINTBL& row = DicHinTbl[r];
+      if (row.chCode == code && (row.bySubCode == 0 || (withSub && row.bySubCode == sub))) {
+        return static_cast<int>(row.byNumber);
+      }
+    }
+    return kHinsiNoFallback;
+  };
+  for (int code = -128; code <= 127; ++code) {
+    if (code == kHinsiNounAdverb || code == kHinsiSuffix || code == kHinsiProperNoun) continue;
+    CDicHinsiCore bare;
+    Load(bare, Bytes{0x00, static_cast<BYTE>(code)});
+    EXPECT_EQ(expected(static_cast<signed char>(code), false, 0), bare.GetHinsiNo(0, 0))
+        << "code " << code << " without a sub-code";
+    for (int sub = 0; sub <= 255; ++sub) {
+      CDicHinsiCore pos;
+      Load(pos, Bytes{0x80, static_cast<BYTE>(code), static_cast<BYTE>(sub)});
+      EXPECT_EQ(expected(static_cast<signed char>(code), true, static_cast<BYTE>(sub)),
+                pos.GetHinsiNo(0, 0))
+          << "code " << code << ", sub-code " << sub;
+    }
+  }
+}
+
 TEST(HinsiCompact, StoredLengthFollowsTheFlagByte) {
   EXPECT_EQ((Bytes{0x00, 0x01}), StoredOf(Bytes{0x00, 0x01}));
   Bytes full = {0xFE, 0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
