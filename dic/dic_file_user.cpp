@@ -46,9 +46,15 @@ constexpr DWORD kRunGap = 4096;
 
 // The first place from `from` on, before `size`, where `a` and `b` differ,
 // else `size`. The tables are compared many kilobytes at a time, mostly
-// equal: whole stretches go through memcmp.
+// equal: whole stretches go through memcmp, a kilobyte at a time while
+// they are equal (a call per 64 bytes cost more than the compare), then
+// 64 bytes, then byte by byte within the stretch that differs.
 DWORD FirstDifference(const BYTE* a, const BYTE* b, DWORD from, DWORD size) {
+  constexpr DWORD kLongStretch = 1024;
   constexpr DWORD kStretch = 64;
+  while (size - from >= kLongStretch && memcmp(a + from, b + from, kLongStretch) == 0) {
+    from += kLongStretch;
+  }
   while (size - from >= kStretch && memcmp(a + from, b + from, kStretch) == 0) from += kStretch;
   while (from < size && a[from] == b[from]) ++from;
   return from;
