@@ -700,12 +700,13 @@ TEST_F(TypingPiecesSystemTest, ANumberBeforeSpacesTakesItsCounter) {
       {"5 にん", "5| |人"},
       {"5  にん", "5| | |人"},
       {"3 つの", "3| |つの"},
+      {"3 ひき", "3| |匹"},
       // number, space, particle
       {"3 を", "3| |を"},
       // number, space, a word that is no counter
       {"5 にんげん", "5| |人間"},
       // a space after no number: no counter
-      {"abc つの", "abc| |ツノ"},
+      {"abc ひき", "abc| |引き"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.clauses, Clauses(c.line)) << c.line;
 }

@@ -1260,6 +1260,58 @@ TEST(KanaPronounAdverbs, LoweredOnlyBehindAPronounTheModelWritesInKanji) {
   }
 }
 
+// A noun or adverb in native-looking katakana goes down where the model
+// reads its reading as two native units or more more readily than as the
+// word (ツノ against つ + の, トテモ against と + ても); not where one native
+// unit does (兎 is a homophone, which the usage weighs), nor where the
+// chain is the rarer or the model lacks the word.
+TEST(KatakanaInNativeUnits, LoweredOnlyBelowAChainOfNativeUnits) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(
+      dir.path(), {"つの/ツノ", "つ/つ", "の/の", "うさぎ/ウサギ", "うさぎ/兎", "う/う", "さぎ/詐欺",
+                   "がむ/ガム", "が/が", "む/む", "よ/よ", "ね/ね", "とても/トテモ", "と/と",
+                   "ても/ても", "</s>"});
+  files.Unigram("つの/ツノ", -4.5, 0);
+  files.Unigram("つ/つ", -2.5, 0);
+  files.Unigram("の/の", -1.0, 0);
+  files.Unigram("うさぎ/ウサギ", -4.5, 0);
+  files.Unigram("うさぎ/兎", -4.0, 0);
+  files.Unigram("う/う", -3.0, -3.0);
+  files.Unigram("さぎ/詐欺", -4.0, 0);
+  files.Unigram("がむ/ガム", -4.5, 0);
+  files.Unigram("が/が", -1.0, -2.0);
+  files.Unigram("む/む", -3.0, 0);
+  files.Unigram("よ/よ", -2.0, 0);
+  files.Unigram("ね/ね", -2.0, 0);
+  files.Unigram("とても/トテモ", -5.0, 0);
+  files.Unigram("と/と", -1.5, 0);
+  files.Unigram("ても/ても", -2.5, 0);
+  files.Bigram("と/と", "ても/ても", -2.0);
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "副詞,一般,*,*,*", "名詞,固有名詞,人名,名,*"};
+  const auto add = RecordAdder(&model);
+  const int8_t noun = pos_code::kNoun;
+  add(u"つの", {ModelWord(u"ツノ", noun, 0, 1e-5), ModelWord(u"角", noun, 0, 1e-4)});
+  add(u"うさぎ", {ModelWord(u"兎", noun, 0, 1e-4), ModelWord(u"ウサギ", noun, 0, 1e-5)});
+  add(u"がむ", {ModelWord(u"ガム", noun, 0, 1e-5)});  // が + む: -6.0
+  add(u"よね", {ModelWord(u"ヨネ", pos_code::kProperNoun, 2, 1e-6)});  // no unit
+  add(u"とても", {ModelWord(u"トテモ", pos_code::kAdverb, 1, 1e-6)});
+  SortByReading(&model);
+
+  EXPECT_EQ(2u, LowerKatakanaInNativeUnits(kkc, &model));
+  const LoweredCase cases[] = {
+      {u"つの", u"ツノ", true},    {u"つの", u"角", false},  {u"うさぎ", u"ウサギ", false},
+      {u"うさぎ", u"兎", false},   {u"がむ", u"ガム", false}, {u"よね", u"ヨネ", false},
+      {u"とても", u"トテモ", true},
+  };
+  ExpectLowered(model, cases);
+}
+
 // A verbal noun lowered under a common noun and particle stops taking する
 // where the model writes the noun, the particle and する (a trigram of its
 // own) a decade likelier than the verbal noun with する; other words, and a

@@ -93,6 +93,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("nouns lowered under a predicate's plain or negative form",
               r.usage.loweredPredicateSwallowers);
     s += Line("katakana nouns lowered under their kana", r.usage.loweredKatakanaTwins);
+    s += Line("katakana words lowered under native units", r.usage.loweredKatakanaChains);
     s += Line("katakana nouns lowered under a predicate's form", r.usage.loweredKatakanaForms);
     s += Line("names moved to the person-name dictionary", r.names.toNames);
     s += Line("names moved to the address dictionary", r.names.toPlaces);

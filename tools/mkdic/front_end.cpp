@@ -23,6 +23,7 @@
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/lexicon_supplement.h"
 #include "tools/mkdic/names.h"
+#include "tools/mkdic/native_units.h"
 #include "tools/mkdic/vocabulary.h"
 #include "tools/mkdic/honorific.h"
 #include "tools/mkdic/ra_less.h"
@@ -545,83 +546,6 @@ namespace {
 
 // The origin of the model's katakana units in the report.
 constexpr char kKkcLoanwordOrigin[] = "libkkc-data";
-
-// The model's units of native writing (hiragana or kanji, no katakana
-// letter) by their reading in hiragana, for SpeltInNativeUnits.
-using NativeUnits = std::unordered_map<std::u16string, std::vector<int64_t>>;
-
-NativeUnits NativeUnitsByReading(const KkcBigramModel& model) {
-  const auto hiragana = [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; };
-  NativeUnits units;
-  for (size_t u = 0; u < model.UnitCount(); ++u) {
-    std::string reading, notation;
-    if (!SplitKkcKey(model.KeyOf(static_cast<uint32_t>(u)), &reading, &notation)) continue;
-    std::u16string r, n;
-    if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) continue;
-    if (!std::all_of(r.begin(), r.end(), hiragana)) continue;
-    if (!std::all_of(n.begin(), n.end(), [&](char16_t c) { return hiragana(c) || IsKanji(c); })) {
-      continue;
-    }
-    units[r].push_back(static_cast<int64_t>(u));
-  }
-  return units;
-}
-
-// Whether the model writes the reading of a katakana unit in native
-// units more readily than as that unit: a chain of one or more units in
-// hiragana or kanji (unigram, then each bigram) likelier than the katakana
-// unit's unigram. Text that the model has in katakana for a voice or an
-// effect (ワタシ, ダロウ, ノトキ; オカネ against お金, ムリニ against 無理 +
-// に) is native words and particles, which the analyser reads better from
-// its own words than as one noun: the noun took the clause from them.
-// Small vowels and ヴ spell sounds no native word has: those units are
-// loanwords.
-bool SpeltInNativeUnits(const KkcBigramModel& model, const NativeUnits& native,
-                         const std::u16string& notation) {
-  // Parts of at most this many letters: the model's units of kana are short.
-  constexpr size_t kMaxPart = 8;
-  for (char16_t c : notation) {
-    if (c == u'ァ' || c == u'ィ' || c == u'ゥ' || c == u'ェ' || c == u'ォ' || c == u'ヴ') {
-      return false;
-    }
-  }
-  std::string code;
-  if (!KanaToReadingCode(notation, &code)) return false;
-  const double own = model.Unigram(model.Unit(code, notation));
-  if (own <= -99) return false;
-  const size_t n = notation.size();
-  // The best chain to each letter boundary, by its last unit.
-  std::vector<std::vector<std::pair<int64_t, double>>> at(n + 1);
-  at[0].push_back({-1, 0});
-  for (size_t i = 0; i < n; ++i) {
-    for (const auto& [previous, log10Prob] : at[i]) {
-      for (size_t j = i + 1; j <= n && j - i <= kMaxPart; ++j) {
-        std::u16string hiragana = notation.substr(i, j - i);
-        for (char16_t& c : hiragana) {
-          if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
-        }
-        const auto units = native.find(hiragana);
-        if (units == native.end()) continue;
-        for (const int64_t unit : units->second) {
-          const double p = log10Prob + (previous < 0 ? model.Unigram(unit)
-                                                     : model.Bigram(previous, unit, nullptr));
-          auto& to = at[j];
-          auto same = std::find_if(to.begin(), to.end(),
-                                   [unit](const auto& t) { return t.first == unit; });
-          if (same == to.end()) {
-            to.push_back({unit, p});
-          } else if (p > same->second) {
-            same->second = p;
-          }
-        }
-      }
-    }
-  }
-  for (const auto& chain : at[n]) {
-    if (chain.second > own) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -1587,6 +1511,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
           LowerKatakanaFormSwallowers(kKatakanaFormSwallowerRatio, &out->main);
     }
     report->usage.loweredKatakanaTwins = LowerKanaTwinsInKatakana(usage, &out->main);
+    if (model) {
+      report->usage.loweredKatakanaChains = LowerKatakanaInNativeUnits(bigrams, &out->main);
+    }
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);
     // The names keep the lexicon's order; their cost bytes rank them
     // among themselves.

@@ -10,6 +10,7 @@
 
 #include "modules/api/reading_code.h"
 #include "tools/mkdic/merge.h"
+#include "tools/mkdic/native_units.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/utf8.h"
 
@@ -1356,6 +1357,27 @@ size_t LowerKanaTwinsInKatakana(const UsageData& usage, DicModel* model) {
       for (char16_t& c : hiragana.notation) c = static_cast<char16_t>(c - (u'ア' - u'あ'));
       if (usage.ModelProbability(record.reading, hiragana) >
           usage.ModelProbability(record.reading, w)) {
+        w.pos.levelDown = true;
+        ++lowered;
+      }
+    }
+  }
+  return lowered;
+}
+
+size_t LowerKatakanaInNativeUnits(const KkcBigramModel& kkc, DicModel* model) {
+  const NativeUnits native = NativeUnitsByReading(kkc);
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    for (DicWord& w : record.words) {
+      if (!(TakesParticles(w) || w.pos.code == pos_code::kAdverb) || w.pos.levelDown ||
+          !IsNativeKatakanaSpelling(w.notation)) {
+        continue;
+      }
+      const int64_t unit = kkc.Unit(record.reading, w.notation);
+      if (unit < 0) continue;
+      // A chain of one unit is a homophone of the word: the usage orders the two.
+      if (NativeChainLog10(kkc, native, w.notation, 2) > kkc.Unigram(unit)) {
         w.pos.levelDown = true;
         ++lowered;
       }

@@ -175,6 +175,7 @@ struct UsageReport {
   size_t loweredPronounAdverbs = 0;  // see LowerKanaPronounAdverbs
   size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm,TeTaForm}Swallowers
   size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
+  size_t loweredKatakanaChains = 0;  // see LowerKatakanaInNativeUnits
   size_t loweredKatakanaForms = 0;  // see LowerKatakanaFormSwallowers
   size_t boundPredicates = 0;  // predicates mostly used after a continuative
 };
@@ -334,6 +335,18 @@ size_t LowerKatakanaFormSwallowers(double ratio, DicModel* model);
 // rare katakana spelling takes the place of a determiner or a predicate's
 // form. Answers the words lowered.
 size_t LowerKanaTwinsInKatakana(const UsageData& usage, DicModel* model);
+
+// Lowers every noun, name or adverb spelt in katakana that could be a
+// native word's spelling (as LowerKanaTwinsInKatakana) whose reading
+// libkkc-data's model writes more readily as a chain of native units
+// (hiragana or kanji, tools/mkdic/native_units.h) than as the word's own
+// unit: ナイト against ない + と, ツノ against つ + の, ウサギ against 兎. The
+// katakana spelling of such a reading is a loanword of the sound of a few
+// common words, or a native word written so in lists of species, and as
+// one noun it took the clause from the words people type. A word the model
+// lacks is left as it is: nothing weighs it against the chain. Answers the
+// words lowered.
+size_t LowerKatakanaInNativeUnits(const KkcBigramModel& kkc, DicModel* model);
 
 }  // namespace mkdic
 
