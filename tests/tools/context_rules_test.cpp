@@ -192,6 +192,48 @@ TEST(ContextRules, TheGeneratorFollowsTheModelAfterAParticle) {
   EXPECT_TRUE(GenerateRules(model, kkc, RuleOptions(), &report).empty());
 }
 
+// The default margin of a noun rule: a noun the particle makes 0.9 of a
+// decade likelier than the first word of its reading takes the rule after
+// that particle; 0.7 is too little, and where the particle favours the
+// first word itself, that word keeps the reading.
+TEST(ContextRules, TheDefaultNounMarginTakesANineTenthsLead) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(),
+                               {"がっこう/学校", "がっこう/学行", "が/が", "を/を", "の/の"});
+  for (const char* p : {"が/が", "を/を", "の/の"}) files.Unigram(p, -1.5, 0);
+  files.Unigram("がっこう/学校", -3.0, 0);
+  files.Unigram("がっこう/学行", -4.0, 0);
+  files.Bigram("が/が", "がっこう/学行", -2.1);  // 0.9 over 学校's backed-off -3.0
+  files.Bigram("を/を", "がっこう/学行", -2.3);  // 0.7 over it
+  files.Bigram("の/の", "がっこう/学校", -2.0);  // 学校 itself likelier after の
+  files.Bigram("の/の", "がっこう/学行", -2.5);
+  files.Write();
+  mkdic::KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+  mkdic::DicModel model;
+  model.tags = {"名詞,一般,*,*,*"};
+  model.records.push_back(Record("がっこう", {{u"学校", 0}, {u"学行", 0}}));
+  RuleOptions options;
+  options.particles = {"が", "を", "の"};
+  RuleReport report;
+  const std::vector<Rule> rules = GenerateRules(model, kkc, options, &report);
+  struct Case {
+    const char* particle;
+    bool rule;
+  };
+  const Case cases[] = {{"が", true}, {"を", false}, {"の", false}};
+  for (const Case& c : cases) {
+    const auto it = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) {
+      return r.condition.reading == Code(c.particle);
+    });
+    EXPECT_EQ(c.rule, it != rules.end()) << c.particle;
+    if (it != rules.end()) {
+      EXPECT_EQ(u"学行", it->notation) << c.particle;
+    }
+  }
+}
+
 // A predicate's stem after a case particle: はか under one class (図, 測,
 // 計), the first in the dictionary's order 測. After を the model makes 図
 // likelier by a margin, after に it does not; after は (no case particle)

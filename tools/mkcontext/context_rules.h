@@ -72,7 +72,10 @@ struct RuleOptions {
   // model saw too rarely to trust. Most nouns that a particle decides (の
   // 動向 over 同校, が 堪能 over 胆嚢) lie between 10^-4.5 and 10^-3.5
   // after it, so a floor of -3.5 left nearly all of them to the usage order.
-  double margin = 1.0;
+  // A margin of 0.8 still chose only nouns the particle asks for (が 先行
+  // over 専攻, に 支障 over 師匠); at 0.75 it also took 自己 for 事故 and
+  // 軌道 for 起動.
+  double margin = 0.8;
   double floor = -4.5;
   // The margin of a predicate's stem (PredicateStemRules), and after the
   // subject's が, which asks less (see there).

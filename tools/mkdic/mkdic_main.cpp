@@ -211,7 +211,7 @@ void Usage() {
                "  --subject-rule-margin M  the same after the subject's が (default 0.15)\n"
                "  --rule-margin M, --rule-floor F  the generator's log10 margin over the\n"
                "                 first word after a particle, and the least log10\n"
-               "                 probability of the word after it (defaults 1.0, -4.5)\n"
+               "                 probability of the word after it (defaults 0.8, -4.5)\n"
                "  --no-context-data  no field, parallel and numeral entries, homonym\n"
                "                 marks or stem records for the context passes\n"
                "  --context-usage-ratio R  field entries only for a word used at least R\n"
