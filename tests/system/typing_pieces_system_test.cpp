@@ -312,6 +312,28 @@ TEST_F(TypingPiecesSystemTest, AFinalYoAfterAPredicateEndsItsClause) {
   }
 }
 
+// A reply that leaves its predicate out puts the polite copula after a
+// noun's も (私もです, 今日もでしたな, 子供もでしょう), which stays the
+// particle rather than a noun read も (藻); a word whose reading ends with
+// も keeps it before the copula (桃です, 雲でした).
+TEST_F(TypingPiecesSystemTest, ANounsMoTakesThePoliteCopula) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"わたしもです", "私もです"},
+      {"きょうもでしたな", "今日もでしたな"},
+      {"こどももでしょう", "子供もでしょう"},
+      {"ももです", "桃です"},
+      {"くもでした", "雲でした"},
+  };
+  for (const auto& c : cases) {
+    std::string text = Clauses(c.line);
+    text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+    EXPECT_EQ(c.text, text) << c.line;
+  }
+}
+
 // A sentence ended in regret after the presumptive keeps its に in kana
 // (いるでしょうに, not いるでしょう|二), and so does one that goes on
 // (だろうに|行く).

@@ -42,11 +42,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 337},          {0x1000, &KougoFuzoTable, 126, 365},
-    {0x1010, &HougenKS_FuzoTable, 131, 456},   {0x1080, &HougenHT_FuzoTable, 133, 495},
-    {0x1004, &HougenKY_FuzoTable, 152, 496},   {0x1020, &HougenCH_FuzoTable, 174, 513},
-    {0x1008, &HougenCS_FuzoTable, 195, 528},   {0x1040, &HougenKT_FuzoTable, 171, 436},
-    {0x2000, &BungoFuzoTable, 122, 432},
+    {0, &HyoujunFuzoTable, 118, 340},          {0x1000, &KougoFuzoTable, 126, 368},
+    {0x1010, &HougenKS_FuzoTable, 131, 459},   {0x1080, &HougenHT_FuzoTable, 133, 498},
+    {0x1004, &HougenKY_FuzoTable, 152, 499},   {0x1020, &HougenCH_FuzoTable, 174, 516},
+    {0x1008, &HougenCS_FuzoTable, 195, 531},   {0x1040, &HougenKT_FuzoTable, 171, 439},
+    {0x2000, &BungoFuzoTable, 122, 435},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {
