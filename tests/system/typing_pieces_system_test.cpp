@@ -334,6 +334,25 @@ TEST_F(TypingPiecesSystemTest, ANounsMoTakesThePoliteCopula) {
   }
 }
 
+// A reason's から goes on with といって in kana (高いからといって, 読んだから
+// といっても), where the から took no と and the kana went to 問い; から after
+// a noun keeps its own followers (学校からの).
+TEST_F(TypingPiecesSystemTest, AReasonsKaraTakesToitteInKana) {
+  const struct {
+    const char* line;
+    const char* clauses;  // found in the line's clauses
+  } cases[] = {
+      {"たかいからといって", "高いからといって"},
+      {"よんだからといっても", "だからといっても"},
+      {"がっこうからの", "学校からの"},
+  };
+  for (const auto& c : cases) {
+    std::string text = Clauses(c.line);
+    text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+    EXPECT_NE(std::string::npos, text.find(c.clauses)) << c.line << " gave " << text;
+  }
+}
+
 // A sentence ended in regret after the presumptive keeps its に in kana
 // (いるでしょうに, not いるでしょう|二), and so does one that goes on
 // (だろうに|行く).

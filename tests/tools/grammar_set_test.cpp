@@ -227,8 +227,8 @@ TEST(GrammarSet, StandardSetHasTheFixedRowsByteForByte) {
   ASSERT_EQ("", Build(StandardText(), &sets));
   const BuiltSet& h = sets[0];
   ASSERT_EQ(118u, h.infl.size());
-  ASSERT_EQ(340u, h.anc.size());
-  EXPECT_EQ(459, h.WordCount());
+  ASSERT_EQ(341u, h.anc.size());
+  EXPECT_EQ(460, h.WordCount());
   // "ｸ": godan ka and ka2 conclusive/attributive, adjective ren'you, nidan ka conclusive
   EXPECT_EQ(Bytes({0xB8, 0x83, 0x00, 0x80, 0x00, 0x40, 0x10, 0x30, 0x00, 0x02, 0x00, 0x00, 0x00, 0x40, 0x00,
                    0x00, 0xC0, 0x40, 0x00, 0x20}),
@@ -290,9 +290,9 @@ TEST(GrammarSet, EverySetOfTheSourceBuilds) {
   struct Want {
     const char* name;
     size_t infl, anc;
-  } want[] = {{"HyoujunFuzoTable", 118, 340},   {"KougoFuzoTable", 126, 368},     {"BungoFuzoTable", 122, 435},
-              {"HougenKS_FuzoTable", 131, 459}, {"HougenHT_FuzoTable", 133, 498}, {"HougenKY_FuzoTable", 152, 499},
-              {"HougenCH_FuzoTable", 174, 516}, {"HougenCS_FuzoTable", 195, 531}, {"HougenKT_FuzoTable", 171, 439}};
+  } want[] = {{"HyoujunFuzoTable", 118, 341},   {"KougoFuzoTable", 126, 369},     {"BungoFuzoTable", 122, 436},
+              {"HougenKS_FuzoTable", 131, 460}, {"HougenHT_FuzoTable", 133, 499}, {"HougenKY_FuzoTable", 152, 500},
+              {"HougenCH_FuzoTable", 174, 517}, {"HougenCS_FuzoTable", 195, 532}, {"HougenKT_FuzoTable", 171, 440}};
   for (const Want& w : want) {
     const BuiltSet* s = nullptr;
     for (const BuiltSet& b : sets)

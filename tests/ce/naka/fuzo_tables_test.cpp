@@ -42,11 +42,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 340},          {0x1000, &KougoFuzoTable, 126, 368},
-    {0x1010, &HougenKS_FuzoTable, 131, 459},   {0x1080, &HougenHT_FuzoTable, 133, 498},
-    {0x1004, &HougenKY_FuzoTable, 152, 499},   {0x1020, &HougenCH_FuzoTable, 174, 516},
-    {0x1008, &HougenCS_FuzoTable, 195, 531},   {0x1040, &HougenKT_FuzoTable, 171, 439},
-    {0x2000, &BungoFuzoTable, 122, 435},
+    {0, &HyoujunFuzoTable, 118, 341},          {0x1000, &KougoFuzoTable, 126, 369},
+    {0x1010, &HougenKS_FuzoTable, 131, 460},   {0x1080, &HougenHT_FuzoTable, 133, 499},
+    {0x1004, &HougenKY_FuzoTable, 152, 500},   {0x1020, &HougenCH_FuzoTable, 174, 517},
+    {0x1008, &HougenCS_FuzoTable, 195, 532},   {0x1040, &HougenKT_FuzoTable, 171, 440},
+    {0x2000, &BungoFuzoTable, 122, 436},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {
