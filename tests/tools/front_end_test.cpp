@@ -583,6 +583,8 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
             "東京,1,1,3003,名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,トーキョー\n"
             "彼等,1,1,5000,名詞,代名詞,一般,*,*,*,彼等,カレラ,カレラ\n"
             "加味,1,1,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n"
+            "フリー,1,1,5000,名詞,一般,*,*,*,*,フリー,フリー,フリー\n"
+            "すし,1,1,5000,名詞,一般,*,*,*,*,すし,スシ,スシ\n"
             "化,1,1,5000,名詞,接尾,サ変接続,*,*,*,化,カ,カ\n"
             "都,1,1,5000,名詞,接尾,地域,*,*,*,都,ト,ト\n"
             "後,1,1,5000,名詞,接尾,副詞可能,*,*,*,後,ゴ,ゴ\n"
@@ -592,7 +594,7 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   kkctest::KkcModelFiles model(modelDir.path(),
                                {"こくさん/国産", "きかい/機械", "とうきょう/東京", "かれら/彼等",
                                 "かんこく/韓国", "か/化", "か/か", "と/都", "と/と", "ご/後",
-                                "ご/ご"});
+                                "ご/ご", "ふりー/フリー", "すし/すし"});
   model.Unigram("と/と", -1.0, 0);
   model.Unigram("ご/ご", -3.0, 0);
   model.Unigram("とうきょう/東京", -3.0, -1.0);
@@ -604,6 +606,10 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   model.Bigram("こくさん/国産", "ご/後", -0.5);
   model.Bigram("かれら/彼等", "か/化", -0.5);
   model.Bigram("かんこく/韓国", "か/化", -0.5);
+  model.Bigram("ふりー/フリー", "か/化", -1.0);
+  model.Bigram("ふりー/フリー", "か/か", -2.0);
+  model.Bigram("すし/すし", "か/化", -1.0);
+  model.Bigram("すし/すし", "か/か", -2.0);
   model.Write();
   Dictionaries built;
   BuildReport report;
@@ -622,9 +628,11 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
       {u"コクサンゴ", u"国産後", nullptr, "no particle reads ご"},
       {u"カレラカ", u"彼等化", nullptr, "a pronoun is no noun a suffix makes a word of"},
       {u"カンコクカ", u"韓国化", nullptr, "the lexicon has no noun 韓国"},
+      {u"フリーカ", u"フリー化", suru, "a loanword in katakana makes compounds as a kanji noun does"},
+      {u"スシカ", u"すし化", nullptr, "the model's unit of a notation in hiragana is mostly a particle's or an ending's kana"},
   };
   ExpectCompounds(built, cases);
-  EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
+  EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
 }
 
 // The honorific prefix ご or お and a common or sahen noun of the lexicon

@@ -708,7 +708,7 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
       std::u16string r, n;
       if (!SplitKkcKey(model.KeyOf(previous), &reading, &notation) ||
           !Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n) || n.size() < 2 ||
-          !std::all_of(n.begin(), n.end(), IsKanji))
+          !(std::all_of(n.begin(), n.end(), IsKanji) || IsKatakanaWord(n)))
         return;
       if (log10Prob <= model.Bigram(previous, particle, nullptr)) return;
       std::string code;

@@ -60,12 +60,14 @@ class FrontEnd {
       const std::function<bool(const std::string&, const std::u16string&)>& attested);
 
   // Adds the compounds of a noun of the lexicon written in two kanji or
-  // more and a suffix of one kanji whose one-kana reading a particle after
-  // nouns has (化 and か, 都 and と), where the model writes the suffix
-  // after the noun more often than the hiragana unit of that sound (国産化,
-  // not 機械化): without the compound the analyser reads the noun with the
-  // particle, one clause shorter than noun and suffix. A suffix that takes
-  // する gives nouns that take it. Call after every lexicon entry.
+  // more, or in two katakana letters or more (パン屋, グローバル化), and a
+  // suffix of one kanji whose one-kana reading a particle after nouns has
+  // (化 and か, 都 and と), where the model writes the suffix after the noun
+  // more often than the hiragana unit of that sound (国産化, not 機械化):
+  // without the compound the analyser reads the noun with the particle,
+  // one clause shorter than noun and suffix. A suffix that takes する gives
+  // nouns that take it. Call after every lexicon entry and after the
+  // katakana words are added.
   void AddSuffixCompounds(const KkcBigramModel& model);
 
   // Gives the class of nouns that take する to the katakana common nouns of
