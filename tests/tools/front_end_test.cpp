@@ -585,6 +585,8 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
             "加味,1,1,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n"
             "フリー,1,1,5000,名詞,一般,*,*,*,*,フリー,フリー,フリー\n"
             "すし,1,1,5000,名詞,一般,*,*,*,*,すし,スシ,スシ\n"
+            "多様,1,1,5000,名詞,形容動詞語幹,*,*,*,*,多様,タヨウ,タヨー\n"
+            "多様化,1,1,5000,名詞,一般,*,*,*,*,多様化,タヨウカ,タヨーカ\n"
             "化,1,1,5000,名詞,接尾,サ変接続,*,*,*,化,カ,カ\n"
             "都,1,1,5000,名詞,接尾,地域,*,*,*,都,ト,ト\n"
             "後,1,1,5000,名詞,接尾,副詞可能,*,*,*,後,ゴ,ゴ\n"
@@ -594,7 +596,8 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   kkctest::KkcModelFiles model(modelDir.path(),
                                {"こくさん/国産", "きかい/機械", "とうきょう/東京", "かれら/彼等",
                                 "かんこく/韓国", "か/化", "か/か", "と/都", "と/と", "ご/後",
-                                "ご/ご", "ふりー/フリー", "すし/すし"});
+                                "ご/ご", "ふりー/フリー", "すし/すし",
+                                "たよう/多様"});
   model.Unigram("と/と", -1.0, 0);
   model.Unigram("ご/ご", -3.0, 0);
   model.Unigram("とうきょう/東京", -3.0, -1.0);
@@ -610,6 +613,8 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   model.Bigram("ふりー/フリー", "か/か", -2.0);
   model.Bigram("すし/すし", "か/化", -1.0);
   model.Bigram("すし/すし", "か/か", -2.0);
+  model.Bigram("たよう/多様", "か/化", -1.0);
+  model.Bigram("たよう/多様", "か/か", -2.0);
   model.Write();
   Dictionaries built;
   BuildReport report;
@@ -629,10 +634,11 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
       {u"カレラカ", u"彼等化", nullptr, "a pronoun is no noun a suffix makes a word of"},
       {u"カンコクカ", u"韓国化", nullptr, "the lexicon has no noun 韓国"},
       {u"フリーカ", u"フリー化", suru, "a loanword in katakana makes compounds as a kanji noun does"},
+      {u"タヨウカ", u"多様化", suru, "a compound listed as a plain noun takes する from its suffix"},
       {u"スシカ", u"すし化", nullptr, "the model's unit of a notation in hiragana is mostly a particle's or an ending's kana"},
   };
   ExpectCompounds(built, cases);
-  EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
+  EXPECT_EQ(4u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
 }
 
 // The honorific prefix ご or お and a common or sahen noun of the lexicon

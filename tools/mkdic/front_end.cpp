@@ -684,11 +684,12 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
   if (commonRow < 0 || suruRow < 0 || oneKanaSuffixes_.empty()) return;
   // The nouns of the lexicon (not its suffixes, pronouns or numerals) and
   // every word it has, by reading code and notation.
-  std::unordered_set<std::string> nouns, known;
+  std::unordered_set<std::string> nouns, known, knownSuru;
   for (const Candidate& c : candidates_) {
     const std::string key = c.reading + '\t' + Utf16ToUtf8(c.notation);
     known.insert(key);
     const std::string& tag = map_->rows()[c.source].tag;
+    if (tag == kSuruNounTag) knownSuru.insert(key);
     if (tag.rfind("名詞,一般", 0) == 0 || tag.rfind("名詞,サ変接続", 0) == 0 ||
         tag.rfind("名詞,形容動詞語幹", 0) == 0 || tag.rfind("名詞,固有名詞", 0) == 0) {
       nouns.insert(key);
@@ -718,9 +719,14 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
       entry.surface = entry.base = n + s.surface;
       entry.reading = k + s.reading;
       std::string compoundCode;
-      if (!KanaToReadingCode(entry.reading, &compoundCode) ||
-          !known.insert(compoundCode + '\t' + Utf16ToUtf8(entry.surface)).second)
-        return;
+      if (!KanaToReadingCode(entry.reading, &compoundCode)) return;
+      const std::string key = compoundCode + '\t' + Utf16ToUtf8(entry.surface);
+      // A compound another source lists as a plain noun (多様化 of
+      // skkdic) takes する as well where its suffix does: without it the
+      // analyser reads a する after the compound as the noun, the particle
+      // and する (多様かする).
+      if (!known.insert(key).second && (!takesSuru || !knownSuru.insert(key).second)) return;
+      if (takesSuru) knownSuru.insert(key);
       AddNewLemma(entry, takesSuru ? suruRow : commonRow, "libkkc-data suffix compounds");
     });
   }
