@@ -1133,6 +1133,19 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       (HinsiView(m_byAnsHit).NounClass() & (hinbit::kPrefix | hinbit::kNumeralPrefix)) &&
       PlainWord(first) && first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
       m_pYomi != nullptr && ParaPos() == 0 && first.realln == m_nYomiLen;
+  // A noun that doubles as an adverb, read bare as the adverb at the
+  // reading's end after another clause (祭りの|ひとつ, 海外の|たび), has no
+  // predicate left to modify, where a plain noun of the same stretch (一つ,
+  // 旅) ends the phrase as a noun does: the adverb's class is tried first,
+  // but the plain noun needs only to be as likely by its cost byte. Not a
+  // word that is only an adverb: spoken sentences put one last as an
+  // afterthought (改善されていくんですよ|きっと, not キット).
+  const bool adverbAtEnd = m_pYomi != nullptr && ParaPos() > 0 && PlainWord(first) &&
+                           first.byFuzoCnt == 0 && first.realln == first.byStemEnd &&
+                           toEnd(first, first.byStemEnd) &&
+                           (firstWord.NounClass() & hinbit::kNoun) &&
+                           (firstWord.OtherClass() & hinbit::kAdverb) &&
+                           (HinsiView(m_byAnsHit).OtherClass() & hinbit::kAdverb);
   short best = cls, bestRow = r;
   int bestCost = cost;
   int kanaCost = cost;
@@ -1216,8 +1229,12 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       const bool wordForPrefix = prefixAlone && bestRow == r && o != r && PlainWord(row) &&
                                  row.byFuzoCnt == 0 && row.realln == row.byStemEnd &&
                                  !(hit.NounClass() & (hinbit::kPrefix | hinbit::kNumeralPrefix));
+      const bool nounForAdverbAtEnd =
+          adverbAtEnd && bestRow == r && o != r && toEnd(row, row.byStemEnd) && PlainWord(row) &&
+          (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun)) != 0 &&
+          !(hit.OtherClass() & hinbit::kAdverb);
       const bool asLikely = verbForm || nounForOpenForm || verbForAdjective ||
-                            adjectiveForSuffix || wordForPrefix;
+                            adjectiveForSuffix || wordForPrefix || nounForAdverbAtEnd;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
           (suruVerb   ? cost < bestCost + kMargin
            : asLikely ? cost <= bestCost

@@ -404,8 +404,10 @@ TEST_F(TypingPiecesSystemTest, AFinalNiAfterThePresumptiveStaysKana) {
 // 高かった stays; いい and いいな, bare or with another な than 言いな's,
 // stay), and a reading that is a prefix's syllables alone is the word of
 // those syllables (地区, not 築; 役, not 約), while the prefix keeps its
-// place before a word (約三年). The small dictionary holds the rarer words
-// too.
+// place before a word (約三年), and a noun that doubles as an adverb gives
+// way at the reading's end after another clause to a plain noun of its
+// syllables that is as likely (これは一つ, not ひとつ). The small dictionary
+// holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -454,6 +456,8 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"やく", "役"},
       {"ぞく", "族"},
       {"やくさんねん", "約三年"},
+      {"これはひとつ", "これは一つ"},
+      {"もうひとつ", "もう一つ"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
