@@ -84,6 +84,15 @@ bool ClosingMark(unsigned char c) {
   return IsPunctuation(c) || c == '?' || c == '!' || c == kCloseKagi || c == ')' || c == ']';
 }
 
+// Whether a notation is all katakana and the long-vowel mark.
+bool KatakanaNotation(const WCHAR* w, short n) {
+  if (n <= 0) return false;
+  for (short i = 0; i < n; ++i) {
+    if (w[i] < 0x30A1 || w[i] > 0x30FC) return false;
+  }
+  return true;
+}
+
 // Byte 13 of a word's part-of-speech vector: a suffix, a counter.
 constexpr BYTE kBoundWordBits = 0x08 | 0x04;
 
@@ -1229,10 +1238,12 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       const bool wordForPrefix = prefixAlone && bestRow == r && o != r && PlainWord(row) &&
                                  row.byFuzoCnt == 0 && row.realln == row.byStemEnd &&
                                  !(hit.NounClass() & (hinbit::kPrefix | hinbit::kNumeralPrefix));
+      // Not a noun in katakana: beside a noun of the reading written in
+      // kanji it mostly names a creature or a thing (ヒル against 昼).
       const bool nounForAdverbAtEnd =
           adverbAtEnd && bestRow == r && o != r && toEnd(row, row.byStemEnd) && PlainWord(row) &&
           (hit.NounClass() & (hinbit::kNoun | hinbit::kSahenNoun)) != 0 &&
-          !(hit.OtherClass() & hinbit::kAdverb);
+          !(hit.OtherClass() & hinbit::kAdverb) && !KatakanaNotation(m_wzHyoki, m_nHyokiLen);
       const bool asLikely = verbForm || nounForOpenForm || verbForAdjective ||
                             adjectiveForSuffix || wordForPrefix || nounForAdverbAtEnd;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
