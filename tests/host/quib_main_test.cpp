@@ -1224,7 +1224,7 @@ TEST(QuibCommand, KeysListTheWordsTheAssociationModuleRelates) {
       if (name.compare(0, 8, "quib20se") != 0) fs::create_symlink(e.path(), dir.File(folder) + "/" + name);
     }
   }
-  fs::create_symlink(QUIB_TEST_BINARY_DIR "/tests/fake_assoc/quib20se.so", dir.File("scripted/quib20se.so"));
+  fs::create_symlink(QUIB_TEST_BINARY_DIR "/tests/scripted_assoc/quib20se.so", dir.File("scripted/quib20se.so"));
   const struct {
     const char* modules;  // "": the build's own folder
     std::vector<std::u16string> listed;

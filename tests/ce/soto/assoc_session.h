@@ -1,5 +1,5 @@
 // A key session whose server-modules folder holds the scripted association
-// module (tests/modules/fake_assoc): the session binds it at kanji-on, and
+// module (tests/modules/scripted_assoc): the session binds it at kanji-on, and
 // the test scripts its thesaurus and reads what the session searched.
 #ifndef QUIB_TESTS_CE_SOTO_ASSOC_SESSION_H
 #define QUIB_TESTS_CE_SOTO_ASSOC_SESSION_H
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "key_session.h"
-#include "modules/fake_assoc/fake_assoc.h"
+#include "modules/scripted_assoc/scripted_assoc.h"
 #include "platform/cm_conf.h"
 #include "quib_test_paths.h"
 
@@ -25,16 +25,16 @@ void PutText(const std::u16string& s, char16_t (&out)[N]) {
   out[n] = 0;
 }
 
-inline std::string FakeAssocDir() { return std::string(QUIB_TEST_BINARY_DIR) + "/tests/fake_assoc"; }
+inline std::string ScriptedAssocDir() { return std::string(QUIB_TEST_BINARY_DIR) + "/tests/scripted_assoc"; }
 
 class AssocSession : public KeySession {
  protected:
   void SetUp() override {
-    host_.config().Set("ModulePath", "ServerModules", FakeAssocDir());
+    host_.config().Set("ModulePath", "ServerModules", ScriptedAssocDir());
     { CFreeMemory reset; }
-    module_ = dlopen((FakeAssocDir() + "/quib20se.so").c_str(), RTLD_NOW);
+    module_ = dlopen((ScriptedAssocDir() + "/quib20se.so").c_str(), RTLD_NOW);
     ASSERT_NE(nullptr, module_) << dlerror();
-    auto block = reinterpret_cast<FakeAssocControlFn>(dlsym(module_, "FakeAssocControlBlock"));
+    auto block = reinterpret_cast<ScriptedAssocControlFn>(dlsym(module_, "ScriptedAssocControlBlock"));
     ASSERT_NE(nullptr, block);
     control_ = block();
     std::memset(control_, 0, sizeof *control_);
@@ -51,7 +51,7 @@ class AssocSession : public KeySession {
   // The keys searched, in order (the first kRecorded).
   std::vector<std::u16string> Searched() const {
     std::vector<std::u16string> keys;
-    for (int i = 0; i < control_->searches && i < FakeAssocControl::kRecorded; ++i) {
+    for (int i = 0; i < control_->searches && i < ScriptedAssocControl::kRecorded; ++i) {
       keys.emplace_back(control_->keys[i]);
     }
     return keys;
@@ -59,7 +59,7 @@ class AssocSession : public KeySession {
   // The thesaurus: a headword and the words listed under it.
   void Head(const std::u16string& notation, DWORD id, const std::u16string& term = u"",
             DWORD hinsi = 1) {
-    FakeAssocHead& h = control_->heads[control_->headCount++];
+    ScriptedAssocHead& h = control_->heads[control_->headCount++];
     Put(notation, h.notation);
     Put(term, h.term);
     h.id = id;
@@ -68,7 +68,7 @@ class AssocSession : public KeySession {
   void Word(DWORD head, const std::u16string& notation, DWORD flags = kAssocWordOffered,
             DWORD sense = 0, const std::u16string& explanation = u"", const char* reading = "",
             DWORD hinsi = 1) {
-    FakeAssocWord& w = control_->words[control_->wordCount++];
+    ScriptedAssocWord& w = control_->words[control_->wordCount++];
     w.head = head;
     Put(notation, w.notation);
     Put(explanation, w.explanation);
@@ -83,7 +83,7 @@ class AssocSession : public KeySession {
   }
 
   void* module_ = nullptr;
-  FakeAssocControl* control_ = nullptr;
+  ScriptedAssocControl* control_ = nullptr;
 };
 
 }  // namespace quibtest

@@ -289,19 +289,19 @@ class AssociateOkuriTest : public quibtest::DicSession {
  protected:
   void SetUp() override {
     DicSession::SetUp();
-    module_ = dlopen((quibtest::FakeAssocDir() + "/quib20se.so").c_str(), RTLD_NOW);
+    module_ = dlopen((quibtest::ScriptedAssocDir() + "/quib20se.so").c_str(), RTLD_NOW);
     ASSERT_NE(nullptr, module_) << dlerror();
-    control_ = reinterpret_cast<FakeAssocControlFn>(dlsym(module_, "FakeAssocControlBlock"))();
+    control_ = reinterpret_cast<ScriptedAssocControlFn>(dlsym(module_, "ScriptedAssocControlBlock"))();
     std::memset(control_, 0, sizeof *control_);
     auto construct = reinterpret_cast<QBSE_ConstructFn>(dlsym(module_, "QBSE_Construct"));
     cmanager::SessionData& d = Data(session_);
     if (d.m_hDsyModule != nullptr) QbFreeLibrary(d.m_hDsyModule);
-    d.m_hDsyModule = QbLoadLibrary((quibtest::FakeAssocDir() + "/quib20se.so").c_str());
+    d.m_hDsyModule = QbLoadLibrary((quibtest::ScriptedAssocDir() + "/quib20se.so").c_str());
     d.m_pDsyEngine = construct();
     d.m_pDsyContext = nullptr;
     ce_->AssociateConvMode = 1;
     quibtest::PutText(u"送", control_->key);
-    FakeAssocHead& h = control_->heads[control_->headCount++];
+    ScriptedAssocHead& h = control_->heads[control_->headCount++];
     quibtest::PutText(u"送", h.notation);
     h.id = 1;
     h.hinsi = 1;
@@ -316,7 +316,7 @@ class AssociateOkuriTest : public quibtest::DicSession {
         {u"戊", kAssocWordOkuri | kAssocWordOkuri0},  // never offered
     };
     for (const auto& w : words) {
-      FakeAssocWord& f = control_->words[control_->wordCount++];
+      ScriptedAssocWord& f = control_->words[control_->wordCount++];
       f.head = 1;
       quibtest::PutText(w.text, f.notation);
       f.hinsi = 1;
@@ -328,7 +328,7 @@ class AssociateOkuriTest : public quibtest::DicSession {
     if (module_ != nullptr) dlclose(module_);
   }
   void* module_ = nullptr;
-  FakeAssocControl* control_ = nullptr;
+  ScriptedAssocControl* control_ = nullptr;
 };
 
 TEST_F(AssociateOkuriTest, WordsTiedToAnOkuriganaStyleFollowTheMode) {

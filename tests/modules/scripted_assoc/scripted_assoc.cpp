@@ -1,7 +1,7 @@
-// A stand-in association engine for the session's association tests: the
+// A scripted association engine for the session's association tests: the
 // operation table of the real module over the thesaurus that the test
 // scripts in the control block.
-#include "fake_assoc.h"
+#include "scripted_assoc.h"
 
 #include <cstring>
 #include <memory>
@@ -12,8 +12,8 @@ namespace {
 
 // The fixture thesaurus the module starts with, for a session that does not
 // script one: 車 and three related words under one broader term.
-FakeAssocControl MakeFixture() {
-  FakeAssocControl c = {};
+ScriptedAssocControl MakeFixture() {
+  ScriptedAssocControl c = {};
   auto put = [](const char16_t* s, char16_t* out) {
     while (*s != 0) *out++ = *s++;
     *out = 0;
@@ -26,7 +26,7 @@ FakeAssocControl MakeFixture() {
   c.headCount = 1;
   const char16_t* words[] = {u"人力車", u"牛車", u"荷車"};
   for (const char16_t* w : words) {
-    FakeAssocWord& f = c.words[c.wordCount++];
+    ScriptedAssocWord& f = c.words[c.wordCount++];
     f.head = 1;
     put(w, f.notation);
     f.hinsi = 1;
@@ -36,7 +36,7 @@ FakeAssocControl MakeFixture() {
   return c;
 }
 
-FakeAssocControl g_control = MakeFixture();
+ScriptedAssocControl g_control = MakeFixture();
 
 size_t Len(const char16_t* s, size_t max) {
   size_t n = 0;
@@ -50,7 +50,7 @@ void Copy(const char16_t* s, size_t max, WCHAR* out) {
   out[n] = 0;
 }
 
-class FakeEngine final : public CQuibAssocEngine {
+class ScriptedEngine final : public CQuibAssocEngine {
  public:
   int Reserved0() override { return 0; }
   int Reserved1() override { return 0; }
@@ -93,7 +93,7 @@ class FakeEngine final : public CQuibAssocEngine {
     *count = 0;
     selected_ = 0;
     const int i = g_control.searches++;
-    if (i < FakeAssocControl::kRecorded) {
+    if (i < ScriptedAssocControl::kRecorded) {
       Copy(reinterpret_cast<const char16_t*>(key), kAssocKeyUnits + 1, g_control.keys[i]);
       std::strncpy(reinterpret_cast<char*>(g_control.filters[i]),
                    reinterpret_cast<const char*>(filter), kAssocFilterBytes + 1);
@@ -109,7 +109,7 @@ class FakeEngine final : public CQuibAssocEngine {
   }
   int GetKey(DWORD index, QBSE_WORD* word) override {
     if (index >= static_cast<DWORD>(g_control.headCount)) return 0;
-    const FakeAssocHead& h = g_control.heads[index];
+    const ScriptedAssocHead& h = g_control.heads[index];
     if (word->pHyoki != nullptr) Copy(h.notation, kAssocNotation, word->pHyoki);
     word->dwHinsi = h.hinsi;
     word->dwKeyId = h.id;
@@ -136,7 +136,7 @@ class FakeEngine final : public CQuibAssocEngine {
   }
   int GetWord(DWORD index, QBSE_WORD* word) override {
     if (index < list_.size()) {
-      const FakeAssocWord& w = g_control.words[list_[index]];
+      const ScriptedAssocWord& w = g_control.words[list_[index]];
       if (word->pHyoki != nullptr) Copy(w.notation, kAssocNotation, word->pHyoki);
       if (word->pYomi != nullptr) std::strcpy(word->pYomi, w.reading);
       if (word->pExplain != nullptr) Copy(w.explanation, kAssocExplanation, word->pExplain);
@@ -169,15 +169,15 @@ class FakeEngine final : public CQuibAssocEngine {
   std::vector<int> list_;
 };
 
-std::vector<std::unique_ptr<FakeEngine>> g_engines;
+std::vector<std::unique_ptr<ScriptedEngine>> g_engines;
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) CQuibAssocEngine* QBSE_Construct() {
-  g_engines.push_back(std::make_unique<FakeEngine>());
+  g_engines.push_back(std::make_unique<ScriptedEngine>());
   return g_engines.back().get();
 }
 
-extern "C" __attribute__((visibility("default"))) FakeAssocControl* FakeAssocControlBlock() {
+extern "C" __attribute__((visibility("default"))) ScriptedAssocControl* ScriptedAssocControlBlock() {
   return &g_control;
 }

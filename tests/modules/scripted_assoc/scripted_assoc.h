@@ -1,21 +1,21 @@
 // The control block of the scripted association module (quib20se.so in a
 // folder of its own), shared by the module and the tests that load it
-// (export FakeAssocControlBlock). It starts with a small fixture thesaurus
+// (export ScriptedAssocControlBlock). It starts with a small fixture thesaurus
 // (車 with 人力車, 牛車 and 荷車), which a test may replace by its own; the
 // engine records what the session asked.
-#ifndef QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
-#define QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
+#ifndef QUIB_TESTS_MODULES_SCRIPTED_ASSOC_SCRIPTED_ASSOC_H
+#define QUIB_TESTS_MODULES_SCRIPTED_ASSOC_SCRIPTED_ASSOC_H
 
 #include "modules/api/association_engine.h"
 
-struct FakeAssocHead {
+struct ScriptedAssocHead {
   char16_t notation[kAssocNotation];
   DWORD hinsi;
   DWORD id;
   char16_t term[kAssocNameUnits];  // its broader term ("" for none)
 };
 
-struct FakeAssocWord {
+struct ScriptedAssocWord {
   DWORD head;  // the id of the headword it is listed under
   char16_t notation[kAssocNotation];
   char reading[kAssocReadingBytes];
@@ -25,14 +25,14 @@ struct FakeAssocWord {
   char16_t explanation[kAssocExplanation];
 };
 
-struct FakeAssocControl {
+struct ScriptedAssocControl {
   static constexpr int kHeads = 8, kWords = 24, kRecorded = 16;
   // The thesaurus: a search finds the headwords only for a key equal to
   // `key` (every key when it is empty).
   char16_t key[kAssocKeyUnits + 1];
-  FakeAssocHead heads[kHeads];
+  ScriptedAssocHead heads[kHeads];
   int headCount;
-  FakeAssocWord words[kWords];
+  ScriptedAssocWord words[kWords];
   int wordCount;
   // Further words "語一", "語二", ... under the first headword, after its
   // scripted ones.
@@ -48,6 +48,6 @@ struct FakeAssocControl {
   int setDics;
 };
 
-typedef FakeAssocControl* (*FakeAssocControlFn)();
+typedef ScriptedAssocControl* (*ScriptedAssocControlFn)();
 
-#endif  // QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
+#endif  // QUIB_TESTS_MODULES_SCRIPTED_ASSOC_SCRIPTED_ASSOC_H
