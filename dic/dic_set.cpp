@@ -311,21 +311,14 @@ int CDicSet::Close() {
   return result;
 }
 
-int CDicSet::CloseUserDic() {
-  m_bUserSuspended = 0;
-  StoreExcCancel();
-  int result = m_apDic[kDicSlotUser] == nullptr || m_apDic[kDicSlotUser]->DicClose() ? 1 : 0;
-  ClearLineup();
-  return result;
-}
-
-int CDicSet::ParkUserDicForReading() {
+int CDicSet::CloseUserDic(bool parkForReading) {
   m_bUserSuspended = 0;
   StoreExcCancel();
   CDicFileUser* user = UserDic();
-  int result = user == nullptr || user->DicSuspendForReading() ? 1 : 0;
+  const bool ended =
+      user == nullptr || (parkForReading ? user->DicSuspendForReading() : user->DicClose()) != 0;
   ClearLineup();
-  return result;
+  return ended ? 1 : 0;
 }
 
 int CDicSet::SuspendUserDic(bool held) {

@@ -125,12 +125,11 @@ class CDicSet {
   int Close();
   int CloseLite();
   // As Close for the user dictionary alone: the system dictionaries, which
-  // are only read, stay open with what they loaded.
-  int CloseUserDic();
-  // CloseUserDic for the end of learning when the set opens for reading
-  // next: the user dictionary's handle stays parked for that open
+  // are only read, stay open with what they loaded. With `parkForReading`
+  // (the end of learning when the set opens for reading next) the user
+  // dictionary's handle stays parked for that open
   // (CDicFileUser::DicSuspendForReading).
-  int ParkUserDicForReading();
+  int CloseUserDic(bool parkForReading = false);
   // Between two commands the set holds no lock on its user dictionary, so
   // that another engine object or process may write it: the end of a
   // command saves what an open user dictionary keeps in memory, as a close
@@ -226,7 +225,7 @@ class CDicSet {
   // dictionaries stay open for the reads after it (the default set's,
   // which the manager opens again at once), and with `parkUser` too the
   // user dictionary's handle stays parked for that open
-  // (ParkUserDicForReading): not for a set a utility handle holds, whose
+  // (CloseUserDic's parkForReading): not for a set a utility handle holds, whose
   // reader keeps its lock from one command to the next.
   int LrnEnd(const tagDICGET* get, bool keepSystems = false, bool parkUser = false);
   int LrnTango(const tagDICGET* get, const CDicProperty& props);

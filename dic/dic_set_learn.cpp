@@ -58,7 +58,7 @@ int CDicSet::LrnEnd(const tagDICGET*, bool keepSystems, bool parkUser) {
   // only read, need no close and open again around it, and the set that
   // opens for reading next takes the user dictionary's handle back.
   if (!keepSystems) return Close() ? 1 : 0;
-  return (parkUser ? ParkUserDicForReading() : CloseUserDic()) ? 1 : 0;
+  return CloseUserDic(parkUser) ? 1 : 0;
 }
 
 int CDicSet::LrnTango(const tagDICGET* get, const CDicProperty& props) {
